@@ -1,0 +1,17 @@
+// UTF-8 <-> UTF-16: on POSIX, 8-bit text is UTF-8 and the wide form UTF-16.
+#ifndef PLATFORM_POSIX_UTF_H_
+#define PLATFORM_POSIX_UTF_H_
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Malformed input (bad UTF-8, unpaired surrogates) becomes U+FFFD, one per
+// maximal bad subsequence, so a conversion never fails and never drops text.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace platform
+
+#endif  // PLATFORM_POSIX_UTF_H_
