@@ -1,0 +1,162 @@
+#include "broker/allowlist.h"
+
+#include <array>
+#include <string>
+
+#include "broker/path_escape.h"
+#include "broker/path_rules.h"
+
+namespace broker {
+namespace {
+
+constexpr std::u16string_view kAppDataName = u"vantrel";
+constexpr std::array<std::u16string_view, 6> kShellExtensions = {u".html", u".htm", u".txt",
+                                                                 u".csv",  u".pdf", u".xml"};
+constexpr std::array<std::u16string_view, 6> kExportExtensions = {u".jpg", u".png", u".bmp",
+                                                                  u".dib", u".tif", u".gif"};
+
+struct Subtree {
+  int32_t hive;
+  std::u16string_view key;
+};
+constexpr std::array<Subtree, 4> kSubtrees = {{
+    {0, u"software\\vantrel"},
+    {0, u"vantrel"},
+    {1, u"software\\vantrel"},
+    {1, u"software\\wow6432node\\vantrel"},
+}};
+
+bool HasNul(std::u16string_view text) {
+  return text.find(u'\0') != std::u16string_view::npos;
+}
+
+template <size_t N>
+bool IsOneOf(std::u16string_view text, const std::array<std::u16string_view, N>& set) {
+  for (const auto item : set) {
+    if (text == item) return true;
+  }
+  return false;
+}
+
+bool IsInSubtree(int32_t hive, std::u16string_view key) {
+  for (const auto& s : kSubtrees) {
+    if (s.hive == hive && IsWithin(key, s.key)) return true;
+  }
+  return false;
+}
+
+bool IsHexDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+}
+
+bool IsAppDataName(std::u16string_view component) {
+  if (component == kAppDataName) return true;
+  if (component.size() != kAppDataName.size() + 8 || !component.starts_with(kAppDataName)) return false;
+  for (const char16_t c : component.substr(kAppDataName.size())) {
+    if (!IsHexDigit(c)) return false;
+  }
+  return true;
+}
+
+// The text's dot-dot forms, the literal ones and those Win32 strips into "..".
+bool ClimbsOut(std::u16string_view lowerNormalized) {
+  return HasDotDot(lowerNormalized) || HasDotDotForm(lowerNormalized);
+}
+
+// For a path whose normalized text lies inside the folder: whether the
+// system would still open something else, because the two are rooted
+// differently (NormalizePath drops the leading separators) or a component
+// below the folder names a device.
+bool OpensElsewhere(std::u16string_view rawPath, std::u16string_view rawFolder, std::u16string_view lowerPath,
+                    size_t folderLength) {
+  if (LeadingSeparators(rawPath) != LeadingSeparators(rawFolder)) return true;
+  return HasDeviceComponent(lowerPath.substr(folderLength));
+}
+
+}  // namespace
+
+Verdict CheckRegistryKey(int32_t hive, std::u16string_view key, bool isWrite) {
+  if (key.empty() || HasNul(key)) return VerdictMalformed;
+  const std::u16string k = AsciiLower(NormalizePath(key));
+  if (k.empty() || HasDotDot(k)) return VerdictMalformed;
+  if (hive == 0) return IsInSubtree(0, k) ? VerdictAllow : VerdictOutsideSubtree;
+  if (hive == 1) {
+    if (isWrite) return VerdictReadOnlyHive;
+    return IsInSubtree(1, k) ? VerdictAllow : VerdictOutsideSubtree;
+  }
+  return VerdictUnknownHive;
+}
+
+Verdict CheckAppDataPath(std::u16string_view path, std::u16string_view appDataFolder) {
+  if (path.empty() || appDataFolder.empty() || HasNul(path)) return VerdictMalformed;
+  // The file functions get the path as received: a relative, device, long-path
+  // or stream form would not name what the normalized text names.
+  if (!IsPlainAbsolutePath(path)) return VerdictMalformed;
+  const std::u16string p = NormalizePath(path);
+  const std::u16string f = NormalizePath(appDataFolder);
+  if (p.empty() || f.empty()) return VerdictMalformed;
+  const std::u16string r = AsciiLower(p);
+  if (ClimbsOut(r)) return VerdictMalformed;
+  const std::u16string q = AsciiLower(f);
+  if (r.size() < q.size() + 2 || !r.starts_with(q) || r[q.size()] != u'\\') return VerdictOutsideSubtree;
+  const size_t start = q.size() + 1;
+  const size_t end = r.find(u'\\', start);
+  const std::u16string_view component =
+      std::u16string_view(r).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+  if (!IsAppDataName(component)) return VerdictOutsideSubtree;
+  if (OpensElsewhere(path, appDataFolder, r, q.size())) return VerdictMalformed;
+  return VerdictAllow;
+}
+
+Verdict CheckShellTarget(std::u16string_view target) {
+  if (target.empty() || HasNul(target)) return VerdictMalformed;
+  const std::u16string t = AsciiLower(target);
+  if (t.starts_with(u"http://") || t.starts_with(u"https://")) return VerdictAllow;
+  if (t.find(u'"') != std::u16string::npos || t.starts_with(u"/") || t.starts_with(u"-")) {
+    return VerdictMalformed;
+  }
+  const size_t dot = t.rfind(u'.');
+  if (dot == std::u16string::npos) return VerdictOutsideSubtree;
+  return IsOneOf(std::u16string_view(t).substr(dot), kShellExtensions) ? VerdictAllow : VerdictOutsideSubtree;
+}
+
+Verdict CheckCopyToTemp(std::u16string_view source, std::u16string_view destination,
+                        std::u16string_view tempFolder) {
+  if (source.empty() || destination.empty() || tempFolder.empty()) return VerdictMalformed;
+  if (HasNul(source) || HasNul(destination)) return VerdictMalformed;
+  if (!IsAbsolutePath(source) || !IsAbsolutePath(destination)) return VerdictMalformed;
+  // The destination is written as received: no device, long-path or stream form.
+  if (!IsPlainAbsolutePath(destination)) return VerdictMalformed;
+  const std::u16string s = AsciiLower(NormalizePath(source));
+  const std::u16string d = AsciiLower(NormalizePath(destination));
+  const std::u16string t = AsciiLower(NormalizePath(tempFolder));
+  if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
+  if (!EndsWithPdf(s) || !EndsWithPdf(d) || d.size() < t.size() + 2 || !IsWithin(d, t)) {
+    return VerdictOutsideSubtree;
+  }
+  if (OpensElsewhere(destination, tempFolder, d, t.size())) return VerdictMalformed;
+  return VerdictAllow;
+}
+
+Verdict CheckExportFromTemp(std::u16string_view source, std::u16string_view destination,
+                            std::u16string_view tempFolder) {
+  if (source.empty() || destination.empty() || tempFolder.empty()) return VerdictMalformed;
+  if (HasNul(source) || HasNul(destination)) return VerdictMalformed;
+  if (!IsPlainAbsolutePath(source) || !IsPlainAbsolutePath(destination)) return VerdictMalformed;
+  const std::u16string s = AsciiLower(NormalizePath(source));
+  const std::u16string d = AsciiLower(NormalizePath(destination));
+  const std::u16string t = AsciiLower(NormalizePath(tempFolder));
+  if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
+  const std::u16string_view e = ExtensionOf(s);
+  if (!IsOneOf(e, kExportExtensions) || ExtensionOf(d) != e || s.size() < t.size() + 2 || !IsWithin(s, t)) {
+    return VerdictOutsideSubtree;
+  }
+  if (OpensElsewhere(source, tempFolder, s, t.size()) || HasDeviceComponent(d)) return VerdictMalformed;
+  return VerdictAllow;
+}
+
+bool IsValidValueName(std::u16string_view name) {
+  return name.find_first_of(std::u16string_view(u"\0\\/", 3)) == std::u16string_view::npos;
+}
+
+}  // namespace broker
