@@ -1,0 +1,44 @@
+// The operating-system work behind the broker's file and shell requests.
+// Paths are used exactly as received; the allowlists have already passed them.
+#ifndef BROKER_BROKER_SYSTEM_H_
+#define BROKER_BROKER_SYSTEM_H_
+
+#include <cstddef>
+#include <string>
+
+namespace broker::sys {
+
+// The user's roaming application-data folder; empty when unknown.
+std::u16string AppDataFolder();
+
+// The folder copies may go into: on Windows the local application-data folder
+// followed by "\Temp"; on POSIX the user's private temporary folder. Empty
+// when unknown.
+std::u16string TempFolder();
+
+// The whole file when it is at most `maxBytes` long.
+bool ReadSmallFile(const std::u16string& path, size_t maxBytes, std::string& bytes);
+
+// Writes through "<path>.tmp" beside the file, flushed, then moved over it.
+// The one folder level above `path` is created first when missing.
+bool WriteFileReplacing(const std::u16string& path, const std::string& bytes);
+
+// Files and folders both count.
+bool PathExists(const std::u16string& path);
+
+// True also when there was nothing to delete.
+bool DeleteFileIfPresent(const std::u16string& path);
+
+// Replaces an existing destination.
+bool CopyFileReplacing(const std::u16string& from, const std::u16string& to);
+void SetNormalAttributes(const std::u16string& path);
+
+struct ShellOpenResult {
+  int rc;         // as ShellExecuteW returns it: above 32 is success
+  long hrCoInit;  // the COM initialisation's result
+};
+ShellOpenResult ShellOpen(const std::u16string& target);
+
+}  // namespace broker::sys
+
+#endif  // BROKER_BROKER_SYSTEM_H_
