@@ -36,7 +36,8 @@ std::string Bytes(std::u16string_view text) {
 
 std::string LittleEndian(uint64_t value, size_t size) {
   std::string bytes;
-  for (size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  for (size_t i = 0; i < size; ++i)
+    bytes.push_back(i < 8 ? static_cast<char>((value >> (8 * i)) & 0xFF) : '\0');
   return bytes;
 }
 

@@ -58,8 +58,9 @@ TEST_F(PrivateTempFolderTest, IsCreatedWithMode0700WhateverTheUmask) {
 
 TEST_F(PrivateTempFolderTest, TmpdirDefaultsToTmp) {
   ScopedEnv unset("TMPDIR", std::nullopt);
-  const std::string made = PrivateTempFolder();
-  EXPECT_EQ(made, "/tmp/vantrel-" + std::to_string(geteuid()));
+  EXPECT_EQ(PrivateTempFolder(), "/tmp/vantrel-" + std::to_string(geteuid()));
+  ScopedEnv slashes("TMPDIR", "/tmp//");
+  EXPECT_EQ(PrivateTempFolder(), "/tmp/vantrel-" + std::to_string(geteuid()));
 }
 
 TEST_F(PrivateTempFolderTest, RefusesWhatAnotherUserCouldReach) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/platform/posix/scoped_env.h"
@@ -355,6 +356,17 @@ TEST_F(RegistryTest, WritesAreDurableAfterAFlushAndSeenThroughANewFolder) {
     EXPECT_EQ(OpenStatus(u"Durable"), ERROR_FILE_NOT_FOUND);
   }
   EXPECT_EQ(GetString(Open(u"Durable"), u"v"), u"kept");
+}
+
+TEST_F(RegistryTest, AnEmptyHiveFileReadsAsAnEmptyHiveAndIsLaidOutByTheFirstWrite) {
+  const std::string registry = folder_ / "a/b/registry";
+  std::filesystem::create_directories(registry);
+  std::ofstream(registry + "/HKEY_CURRENT_USER.db").flush();
+  EXPECT_EQ(OpenStatus(u"Software"), ERROR_FILE_NOT_FOUND);
+  HKEY key = Create(u"Software");
+  EXPECT_EQ(SetString(key, u"v", u"x"), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(Open(u"software"), u"v"), u"x");
+  EXPECT_GT(std::filesystem::file_size(registry + "/HKEY_CURRENT_USER.db"), 0u);
 }
 
 }  // namespace
