@@ -1,6 +1,5 @@
 #include "host/table_server.h"
 
-#include <cstring>
 #include <new>
 #include <unordered_set>
 

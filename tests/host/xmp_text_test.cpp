@@ -56,7 +56,8 @@ TEST(XmpTextTest, TheResultHasNoNul) {
 
 TEST(XmpTextTest, BrokenWideTextIsReplacedNotCut) {
   // An unpaired surrogate, then a stray last byte.
-  const std::string packet = "\xFF\xFE" + Utf16(u"<a>", false) + std::string("\x00\xD8", 2) + Utf16(u"b</a>", false) + "x";
+  const std::string packet =
+      "\xFF\xFE" + Utf16(u"<a>", false) + std::string("\x00\xD8", 2) + Utf16(u"b</a>", false) + "x";
   EXPECT_EQ(XmpToEightBit(packet),
             "<a>\xEF\xBF\xBD"
             "b</a>");
