@@ -95,7 +95,14 @@ bool DeleteFileIfPresent(const std::u16string& path) {
   struct stat status {};
   // DeleteFileW refuses folders; unlink would too, but say so plainly.
   if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
-  return unlink(target.c_str()) == 0 || errno == ENOENT;
+  if (unlink(target.c_str()) == 0) return true;
+  if (errno != ENOENT) return false;
+  // A missing file is nothing to delete; a missing folder above it is a
+  // failure, as DeleteFileW reports ERROR_PATH_NOT_FOUND for it.
+  const size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return true;
+  const std::string parent = slash == 0 ? std::string("/") : target.substr(0, slash);
+  return stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool CopyFileReplacing(const std::u16string& from, const std::u16string& to) {

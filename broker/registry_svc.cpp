@@ -1,5 +1,6 @@
 #include "broker/registry_svc.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ std::int32_t ShellOpen(const std::u16string& target) {
   if (opened.rc > 32) return StatusOk;
   char line[160];
   std::snprintf(line, sizeof(line), "[VantrelBroker] ShellExecuteW failed: rc=%d hrCoInit=0x%08lX\n",
-                opened.rc, static_cast<unsigned long>(opened.hrCoInit));
+                opened.rc, static_cast<unsigned long>(static_cast<std::uint32_t>(opened.hrCoInit)));
   ipc::DebugOutput(line);
   return StatusWin32Failed;
 }
