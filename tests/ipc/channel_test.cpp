@@ -9,7 +9,7 @@
 #include "ipc/server_tuple.h"
 #include "ipc/service_manager.h"
 #include "ipc/test_transport.h"
-#include "tests/ipc/debug_capture.h"
+#include "tests/support/debug_capture.h"
 #include "tests/ipc/wire_bytes.h"
 
 namespace {

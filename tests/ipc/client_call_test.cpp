@@ -3,7 +3,7 @@
 
 #include "ipc/client_call.h"
 #include "ipc/test_transport.h"
-#include "tests/ipc/debug_capture.h"
+#include "tests/support/debug_capture.h"
 #include "tests/ipc/wire_bytes.h"
 
 namespace {

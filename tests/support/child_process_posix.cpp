@@ -1,6 +1,12 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "tests/support/child_process.h"
 
@@ -29,6 +35,65 @@ int RunChild(const std::filesystem::path& program, const std::vector<std::string
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ != 0 && !reaped_) {
+    Kill();
+    Wait(std::chrono::seconds(30));
+  }
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+bool ChildProcess::Start(const std::filesystem::path& program, const std::string& tail,
+                         const std::filesystem::path& errorFile) {
+  const std::string line = program.string() + tail;
+  std::vector<std::string> storage;
+  size_t begin = 0;
+  for (;;) {
+    const size_t space = line.find(' ', begin);
+    storage.push_back(line.substr(begin, space == std::string::npos ? std::string::npos : space - begin));
+    if (space == std::string::npos) break;
+    begin = space + 1;
+  }
+  std::vector<char*> argv;
+  for (auto& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  pid_ = static_cast<std::uint32_t>(pid);
+  handle_ = syscall(SYS_pidfd_open, pid, 0);
+  return handle_ >= 0;
+}
+
+int ChildProcess::Wait(std::chrono::milliseconds timeout) {
+  if (pid_ == 0) return -1;
+  if (reaped_) return exitCode_;
+  pollfd ready{static_cast<int>(handle_), POLLIN, 0};
+  int polled = 0;
+  while ((polled = poll(&ready, 1, static_cast<int>(timeout.count()))) < 0 && errno == EINTR) {
+  }
+  if (polled == 0) return kStillRunning;
+  int status = 0;
+  while (waitpid(static_cast<pid_t>(pid_), &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  reaped_ = true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exitCode_;
+}
+
+void ChildProcess::Kill() {
+  if (pid_ != 0 && !reaped_) kill(static_cast<pid_t>(pid_), SIGKILL);
 }
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
 // Captures what the code under test writes to the debugger's output.
-#ifndef TESTS_IPC_DEBUG_CAPTURE_H_
-#define TESTS_IPC_DEBUG_CAPTURE_H_
+#ifndef TESTS_SUPPORT_DEBUG_CAPTURE_H_
+#define TESTS_SUPPORT_DEBUG_CAPTURE_H_
 
 #include <string>
 
@@ -22,4 +22,4 @@ class DebugCapture {
 
 }  // namespace testing_support
 
-#endif  // TESTS_IPC_DEBUG_CAPTURE_H_
+#endif  // TESTS_SUPPORT_DEBUG_CAPTURE_H_

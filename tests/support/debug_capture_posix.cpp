@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "tests/ipc/debug_capture.h"
+#include "tests/support/debug_capture.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "tests/ipc/debug_capture.h"
+#include "tests/support/debug_capture.h"
 
 namespace testing_support {
 
