@@ -127,6 +127,30 @@ TEST(BrokerProgramTest, AnswersPingsAndRegistryRequestsThenEndsWhenThePeerCloses
   EXPECT_EQ(broker.Wait(kEnds), 0);
 }
 
+TEST(BrokerProgramTest, RefusalsAndBadRequestsAreLoggedAndServingGoesOn) {
+  const std::u16string name = testing_support::UniquePipeName(u"logged");
+  ChildProcess broker;
+  ASSERT_TRUE(broker.StartCapturingDebugOutput(Broker(), Tail(name, SelfPid())));
+  PipeTransportWithMessagePump client;
+  ASSERT_TRUE(Connect(client, name, broker));
+
+  const ipc::BrokerReply refused = Call(client, OpReadString, u"Software\\Microsoft", u"x");
+  EXPECT_EQ(refused.status, static_cast<std::uint32_t>(StatusRefused));
+  EXPECT_EQ(refused.text, u"");
+  // Message 6 with four parameters gets no reply at all.
+  ipc::Encoder fourParams;
+  fourParams.Begin(4);
+  for (int i = 0; i < 4; ++i) fourParams.Add(ipc::ParamValue::Scalar(ipc::TypeInt32, OpPing));
+  fourParams.Finish(ipc::MsgRequest);
+  ASSERT_TRUE(client.Send(fourParams.Bytes().data(), fourParams.Bytes().size()));
+  EXPECT_EQ(Call(client, OpPing).text, u"pong");
+
+  client.Close();
+  EXPECT_EQ(broker.Wait(kEnds), 0);
+  EXPECT_EQ(broker.DebugText(),
+            "[VantrelBroker] denied: outside Vantrel subtree\n!! svc:OnMsgArgCountError\n");
+}
+
 TEST(BrokerProgramTest, APipeValueWithASpaceIsServedUnderTheWholeName) {
   const std::u16string name = testing_support::UniquePipeName(u"my pipe");
   ChildProcess broker;

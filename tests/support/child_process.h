@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ class ChildProcess {
   bool Start(const std::filesystem::path& program, const std::string& tail,
              const std::filesystem::path& errorFile = {});
 
+  // Starts as Start does, with the child's debugger output captured: on POSIX
+  // VANTREL_DEBUG_OUTPUT is set for it and its standard error taken; on
+  // Windows this process is its debugger.
+  bool StartCapturingDebugOutput(const std::filesystem::path& program, const std::string& tail);
+  // What the child wrote to its debugger output, each record ending in a
+  // line feed; complete once Wait has seen it end.
+  std::string DebugText();
+
   // The exit code; kStillRunning when the child has not ended within
   // `timeout`; -1 when it ended abnormally or was never started.
   int Wait(std::chrono::milliseconds timeout);
@@ -50,6 +59,8 @@ class ChildProcess {
   std::intptr_t handle_ = -1;  // the process handle (Windows) or a pidfd (POSIX)
   bool reaped_ = false;
   int exitCode_ = -1;
+  std::filesystem::path debugFile_;                // POSIX
+  std::shared_ptr<struct DebugSession> debugger_;  // Windows
 };
 
 }  // namespace testing_support

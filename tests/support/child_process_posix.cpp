@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "tests/support/child_process.h"
 
@@ -43,6 +44,8 @@ ChildProcess::~ChildProcess() {
     Wait(std::chrono::seconds(30));
   }
   if (handle_ >= 0) close(static_cast<int>(handle_));
+  std::error_code ignored;
+  if (!debugFile_.empty()) std::filesystem::remove(debugFile_, ignored);
 }
 
 bool ChildProcess::Start(const std::filesystem::path& program, const std::string& tail,
@@ -66,13 +69,32 @@ bool ChildProcess::Start(const std::filesystem::path& program, const std::string
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
   }
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  std::string debugSetting = "VANTREL_DEBUG_OUTPUT=1";
+  if (!debugFile_.empty()) envp.push_back(debugSetting.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
   pid_ = static_cast<std::uint32_t>(pid);
   handle_ = syscall(SYS_pidfd_open, pid, 0);
   return handle_ >= 0;
+}
+
+bool ChildProcess::StartCapturingDebugOutput(const std::filesystem::path& program, const std::string& tail) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-debug-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  close(fd);
+  debugFile_ = pattern;
+  return Start(program, tail, debugFile_);
+}
+
+std::string ChildProcess::DebugText() {
+  std::ifstream in(debugFile_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int ChildProcess::Wait(std::chrono::milliseconds timeout) {

@@ -1,5 +1,10 @@
 #include <windows.h>
 
+#include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include "tests/support/child_process.h"
 
 namespace testing_support {
@@ -24,7 +29,80 @@ std::wstring Quote(const std::wstring& arg) {
   return out;
 }
 
+std::wstring Widen(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+  wide.resize(units > 0 ? static_cast<size_t>(units) : 0);
+  return wide;
+}
+
 }  // namespace
+
+// This process as the debugger of one child: the thread that starts the
+// child has to be the one that takes its debug events.
+struct DebugSession {
+  std::mutex lock;
+  std::string text;
+  std::thread loop;
+
+  void Append(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
+    const size_t unit = info.fUnicode ? 2 : 1;
+    std::string raw(static_cast<size_t>(info.nDebugStringLength) * unit, '\0');
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process, info.lpDebugStringData, raw.data(), raw.size(), &read)) return;
+    std::string line;
+    for (size_t i = 0; i + unit <= read; i += unit) {
+      if (raw[i] == '\0' && (unit == 1 || raw[i + 1] == '\0')) break;
+      line.push_back(raw[i]);
+    }
+    if (line.empty() || line.back() != '\n') line += '\n';
+    const std::lock_guard<std::mutex> hold(lock);
+    text += line;
+  }
+
+  void Run(std::wstring program, std::wstring commandLine, std::promise<std::pair<HANDLE, DWORD>> started) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                        nullptr, nullptr, &startup, &process)) {
+      started.set_value({nullptr, 0});
+      return;
+    }
+    CloseHandle(process.hThread);
+    HANDLE waitable = nullptr;
+    DuplicateHandle(GetCurrentProcess(), process.hProcess, GetCurrentProcess(), &waitable, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    started.set_value({waitable, process.dwProcessId});
+    for (;;) {
+      DEBUG_EVENT event{};
+      if (!WaitForDebugEvent(&event, INFINITE)) break;
+      DWORD status = DBG_CONTINUE;
+      switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+          if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+          break;
+        case LOAD_DLL_DEBUG_EVENT:
+          if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+          break;
+        case OUTPUT_DEBUG_STRING_EVENT:
+          Append(process.hProcess, event.u.DebugString);
+          break;
+        case EXCEPTION_DEBUG_EVENT:
+          if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT) {
+            status = DBG_EXCEPTION_NOT_HANDLED;
+          }
+          break;
+        default:
+          break;
+      }
+      ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+      if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) break;
+    }
+    CloseHandle(process.hProcess);
+  }
+};
 
 std::filesystem::path ExecutableDir() {
   std::wstring buffer(32768, L'\0');
@@ -61,15 +139,31 @@ ChildProcess::~ChildProcess() {
     Wait(std::chrono::seconds(30));
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
   }
+  if (debugger_ && debugger_->loop.joinable()) debugger_->loop.join();
+}
+
+bool ChildProcess::StartCapturingDebugOutput(const std::filesystem::path& program, const std::string& tail) {
+  debugger_ = std::make_shared<DebugSession>();
+  std::promise<std::pair<HANDLE, DWORD>> started;
+  auto result = started.get_future();
+  debugger_->loop = std::thread(&DebugSession::Run, debugger_.get(), program.wstring(),
+                                Quote(program.wstring()) + Widen(tail), std::move(started));
+  const auto [process, pid] = result.get();
+  if (!process) return false;
+  handle_ = reinterpret_cast<std::intptr_t>(process);
+  pid_ = pid;
+  return true;
+}
+
+std::string ChildProcess::DebugText() {
+  if (!debugger_) return {};
+  const std::lock_guard<std::mutex> hold(debugger_->lock);
+  return debugger_->text;
 }
 
 bool ChildProcess::Start(const std::filesystem::path& program, const std::string& tail,
                          const std::filesystem::path&) {
-  std::wstring wideTail(tail.size(), L'\0');
-  const int units = MultiByteToWideChar(CP_UTF8, 0, tail.data(), static_cast<int>(tail.size()),
-                                        wideTail.data(), static_cast<int>(wideTail.size()));
-  wideTail.resize(units > 0 ? static_cast<size_t>(units) : 0);
-  std::wstring commandLine = Quote(program.wstring()) + wideTail;
+  std::wstring commandLine = Quote(program.wstring()) + Widen(tail);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
