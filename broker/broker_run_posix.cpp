@@ -173,7 +173,7 @@ int RunBroker(std::u16string_view commandLine) {
   // After a failed connect the thread is on its way out; wait for it then.
   if (outcome != ConnectOutcome::kFailed && poll(&ended, 1, 0) != 1) {
     // The service thread is still blocked on the pipe: the process ends
-    // under it, with no further cleanup, as a Windows process would.
+    // under it, with no further cleanup.
     std::_Exit(normalEnd ? 0 : 1);
   }
   service.join();

@@ -110,18 +110,16 @@ int Run(std::u16string_view commandLine, StartContext& context) {
       break;
   }
   CloseHandle(watched);
-  // A service thread still running (the watched process ended first) may yet
-  // touch its parameter and the events; they go with the process instead.
-  // After a failed connect it is on its way out, so wait for it then.
+  // After a failed connect the service thread is on its way out; wait for it.
   const DWORD grace = outcome == ConnectOutcome::kFailed ? INFINITE : 0;
-  const bool threadEnded = WaitForSingleObject(context.thread, grace) == WAIT_OBJECT_0;
-  if (threadEnded) delete param;
+  if (WaitForSingleObject(context.thread, grace) != WAIT_OBJECT_0) {
+    // The service thread is still blocked on the pipe: the process ends
+    // under it, with no further cleanup.
+    ExitProcess(normalEnd ? 0 : 1);
+  }
+  delete param;
   CloseHandle(context.thread);
   context.thread = nullptr;
-  if (!threadEnded) {
-    context.connected = nullptr;
-    context.failed = nullptr;
-  }
   return normalEnd ? 0 : 1;
 }
 
