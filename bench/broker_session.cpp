@@ -27,7 +27,9 @@ BrokerSession::~BrokerSession() {
 }
 
 bool BrokerSession::Start(const std::string& tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+  // Taken once: each session points TMPDIR at its own folder, gone after it.
+  static const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::string pattern = (base / "vantrel-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return false;
   folder_ = pattern;
   for (const char* below : {"/data", "/tmp"}) std::filesystem::create_directory(folder_ + below);
