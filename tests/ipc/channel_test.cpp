@@ -9,8 +9,8 @@
 #include "ipc/server_tuple.h"
 #include "ipc/service_manager.h"
 #include "ipc/test_transport.h"
-#include "tests/support/debug_capture.h"
 #include "tests/ipc/wire_bytes.h"
+#include "tests/support/debug_capture.h"
 
 namespace {
 

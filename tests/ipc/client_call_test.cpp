@@ -3,8 +3,8 @@
 
 #include "ipc/client_call.h"
 #include "ipc/test_transport.h"
-#include "tests/support/debug_capture.h"
 #include "tests/ipc/wire_bytes.h"
+#include "tests/support/debug_capture.h"
 
 namespace {
 

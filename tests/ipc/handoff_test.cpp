@@ -8,9 +8,9 @@
 #include "ipc/pipe_handoff.h"
 #include "ipc/service_manager.h"
 #include "ipc/test_transport.h"
-#include "tests/support/debug_capture.h"
 #include "tests/ipc/handoff_request.h"
 #include "tests/ipc/wire_bytes.h"
+#include "tests/support/debug_capture.h"
 
 namespace {
 
