@@ -1,0 +1,48 @@
+// The broker's registry primitives: each opens what it needs, does one thing
+// and closes every key it opened. Hive 1 is HKEY_LOCAL_MACHINE, any other
+// value HKEY_CURRENT_USER; key paths are used as received. Outputs are set
+// only on success. Failures are the bool result alone.
+#ifndef BROKER_REGISTRY_OPS_H_
+#define BROKER_REGISTRY_OPS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace broker::regops {
+
+// A value's name and, for REG_SZ and REG_EXPAND_SZ, its text (else empty).
+struct NamedText {
+  std::u16string name;
+  std::u16string text;
+  bool operator==(const NamedText&) const = default;
+};
+
+// REG_SZ or REG_EXPAND_SZ (unexpanded), up to the first U+0000.
+bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string& text);
+// Stored as REG_SZ with its terminating U+0000; creates missing keys.
+bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text);
+bool ReadDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t& value);
+bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value);
+bool ReadQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t& value);
+bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value);
+// True also when the value is absent, but not when the key is.
+bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name);
+// Only a key without subkeys; true also when it is absent.
+bool DeleteKey(int32_t hive, std::u16string_view key);
+// The key with everything below it; true also when it is absent.
+bool DeleteTree(int32_t hive, std::u16string_view key);
+bool KeyExists(int32_t hive, std::u16string_view key);
+// True when the key opens. Names of up to 255 units in the platform's
+// order; the first longer name, or any error, ends the list early.
+bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names);
+// True when the key opens. Values whose names fit 16,383 units, in the
+// platform's order; the first longer name, or any error, ends the list early.
+bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values);
+// Merges the source's values and subkeys into the destination, created as needed.
+bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination);
+
+}  // namespace broker::regops
+
+#endif  // BROKER_REGISTRY_OPS_H_
