@@ -34,7 +34,8 @@ DesktopOpenResult OpenWithDesktop(const std::string& target, std::chrono::millis
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? DesktopOpenResult::kOpened : DesktopOpenResult::kFailed;
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? DesktopOpenResult::kOpened
+                                                           : DesktopOpenResult::kFailed;
     }
     if (done < 0 && errno != EINTR) return DesktopOpenResult::kFailed;
     if (std::chrono::steady_clock::now() >= deadline) break;

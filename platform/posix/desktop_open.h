@@ -8,10 +8,10 @@
 namespace platform {
 
 enum class DesktopOpenResult {
-  kOpened,        // the opener exited 0 within the wait
-  kNotStarted,    // the opener program could not be started
-  kFailed,        // it exited with another status, or by a signal
-  kTimedOut,      // still running when the wait ended; left to run
+  kOpened,      // the opener exited 0 within the wait
+  kNotStarted,  // the opener program could not be started
+  kFailed,      // it exited with another status, or by a signal
+  kTimedOut,    // still running when the wait ended; left to run
 };
 
 // Runs `xdg-open` (found on PATH) with `target` as its one argument, without a

@@ -4,8 +4,12 @@
 
 namespace sandboxbroker {
 
-std::u16string AnsiToWide(std::string_view text) { return platform::Utf8ToUtf16(text); }
+std::u16string AnsiToWide(std::string_view text) {
+  return platform::Utf8ToUtf16(text);
+}
 
-std::string WideToAnsi(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+std::string WideToAnsi(std::u16string_view text) {
+  return platform::Utf16ToUtf8(text);
+}
 
 }  // namespace sandboxbroker

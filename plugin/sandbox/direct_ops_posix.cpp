@@ -74,7 +74,8 @@ bool RegReadDword(const std::u16string& key, const std::u16string& name, uint32_
   uint32_t type = 0;
   uint32_t data = 0;
   uint32_t size = sizeof(data);
-  const auto status = reg::RegQueryValueEx(opened, name.c_str(), &type, reinterpret_cast<uint8_t*>(&data), &size);
+  const auto status =
+      reg::RegQueryValueEx(opened, name.c_str(), &type, reinterpret_cast<uint8_t*>(&data), &size);
   reg::RegCloseKey(opened);
   if (status != reg::ERROR_SUCCESS || type != reg::REG_DWORD) return false;
   *value = data;
@@ -111,7 +112,7 @@ bool CopyFile(const std::u16string& existing, const std::u16string& target) {
   const std::string to = platform::Utf16ToUtf8(target);
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  struct stat source{};
+  struct stat source {};
   if (fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
     close(in);
     return false;
@@ -142,7 +143,7 @@ bool CopyFile(const std::u16string& existing, const std::u16string& target) {
     }
     if (!ok) break;
   }
-  struct stat copied{};
+  struct stat copied {};
   if (ok && fstat(out, &copied) == 0) fchmod(out, (copied.st_mode & 0777) | S_IWUSR);
   if (close(out) != 0) ok = false;
   close(in);

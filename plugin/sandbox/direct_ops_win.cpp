@@ -1,5 +1,5 @@
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 // The operation keeps its own name; the Win32 macro would rename it.
 #undef CopyFile
 
@@ -10,7 +10,9 @@
 namespace sandboxbroker::direct {
 namespace {
 
-const wchar_t* W(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+const wchar_t* W(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 
 bool ReadStringValue(HKEY key, const std::u16string& name, std::u16string* value) {
   DWORD type = 0;
@@ -32,8 +34,8 @@ bool ReadStringValue(HKEY key, const std::u16string& name, std::u16string* value
 
 HKEY CreateForWrite(const std::u16string& key) {
   HKEY opened = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, W(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &opened,
-                      nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, W(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                      &opened, nullptr) != ERROR_SUCCESS) {
     return nullptr;
   }
   return opened;
@@ -67,7 +69,8 @@ bool RegReadDword(const std::u16string& key, const std::u16string& name, uint32_
   DWORD type = 0;
   DWORD data = 0;
   DWORD size = sizeof(data);
-  const LSTATUS status = RegQueryValueExW(opened, W(name), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+  const LSTATUS status =
+      RegQueryValueExW(opened, W(name), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
   RegCloseKey(opened);
   if (status != ERROR_SUCCESS || type != REG_DWORD) return false;
   *value = data;

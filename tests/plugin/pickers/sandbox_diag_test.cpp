@@ -11,6 +11,7 @@
 #include "plugin/pickers/diag_platform.h"
 #include "plugin/pickers/sandbox_diag_for_testing.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
+#include "tests/support/scoped_temp_folder.h"
 
 namespace sandboxdiag {
 namespace {
@@ -58,6 +59,7 @@ class SandboxDiagTest : public ::testing::Test {
     return platform::ModuleFileName(name, sizeof(name)) ? name : "?";
   }
 
+  testing_support::ScopedTempFolder temp_;
   fs::path logFile_;
 };
 
