@@ -1,5 +1,6 @@
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 // The operation keeps its own name; the Win32 macro would rename it.
 #undef CopyFile
 
