@@ -13,6 +13,39 @@ typedef uint16_t ASBool;
 typedef int32_t ASInt32;
 typedef uint32_t ASUns32;
 
+// Atoms are small host-assigned numbers; 0 is never a valid atom.
+typedef ASUns32 ASAtom;
+#define ASAtomNull ((ASAtom)0)
+
+// Objects the host owns; the plug-in only holds and passes them back.
+typedef struct ASTextOpaque* ASText;
+typedef struct ASPathNameOpaque* ASPathName;
+typedef struct ASFileSysOpaque* ASFileSys;
+typedef struct PDDocOpaque* PDDoc;
+typedef struct CosDocOpaque* CosDoc;
+typedef struct CosObjOpaque* CosObj;
+typedef struct ExtensionIDOpaque* ExtensionID;
+
+// A host operation that fails stores one of these in its error slot and
+// leaves the slot untouched on success.
+typedef ASInt32 ASErrorCode;
+enum {
+  kASErrNone = 0,
+  kASErrGeneral = 1,
+  kASErrNoMemory = 2,
+  kASErrBadParameter = 3,
+  kASErrFileOpen = 4,      // missing or unreadable file
+  kASErrBadPDF = 5,        // not a PDF, or damaged beyond repair
+  kASErrNeedPassword = 6,  // the document opens only with a password
+  kASErrBadObject = 7,     // a damaged object, or one of the wrong type
+  kASErrNoModel = 8,       // this host build cannot open documents
+  kASErrNoOperation = 9    // the imported table lacks the operation
+};
+
+// Types of Cos objects as CosObjGetType reports them.
+typedef ASInt32 CosType;
+enum { CosNull = 0, CosInteger, CosFixed, CosBoolean, CosName, CosString, CosDict, CosArray, CosStream };
+
 // The only handshake version either side speaks (2.0).
 #define HOST_HANDSHAKE_V0200 0x00020000u
 

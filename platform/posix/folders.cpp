@@ -57,7 +57,7 @@ std::string ConfigFolder() {
 std::string PrivateTempFolder() {
   std::string base = Env("TMPDIR");
   if (base.empty()) base = "/tmp";
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  while (!base.empty() && base.back() == '/') base.pop_back();
   const std::string path = base + "/vantrel-" + std::to_string(geteuid());
   if (mkdir(path.c_str(), 0700) == 0) {
     // The umask may have taken bits away; the owner needs all three.

@@ -198,19 +198,21 @@ LSTATUS HiveDb::Refresh() {
 }
 
 LSTATUS HiveDb::Inspect() {
+  // One statement, so a file another process is laying out is seen either
+  // before or after, never half done.
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(
+      db_,
+      "SELECT (SELECT application_id FROM pragma_application_id),"
+      " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)",
+      -1, &stmt, nullptr);
   int64_t values[3] = {};
-  const char* queries[3] = {"PRAGMA application_id", "PRAGMA user_version",
-                            "SELECT count(*) FROM sqlite_schema"};
-  for (int i = 0; i < 3; ++i) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, queries[i], -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_ROW) values[i] = sqlite3_column_int64(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return Fail(rc);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    for (int i = 0; rc == SQLITE_ROW && i < 3; ++i) values[i] = sqlite3_column_int64(stmt, i);
   }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return Fail(rc);
   if (values[0] == kApplicationId && values[1] == kSchemaVersion) {
     content_ = Content::kRegistry;
   } else if (values[0] == 0 && values[1] == 0 && values[2] == 0) {

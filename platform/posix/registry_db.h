@@ -49,7 +49,9 @@ class HiveDb {
   Content content() const { return content_; }
   // Looks again, for a file another process may have laid out meanwhile.
   LSTATUS Refresh();
-  // Lays out an empty file as a hive; safe against another process doing it too.
+  // Lays out an empty file as a hive. Switching the file to a write-ahead log
+  // does not wait for other processes, so new hives are laid out under a
+  // private name and then linked into place.
   LSTATUS CreateSchema();
 
   LSTATUS Begin(bool write);

@@ -65,6 +65,25 @@ void Forget(Connection& connection, const std::string& path, const struct stat* 
   }
 }
 
+// Lays a new hive out under a private name and links it to `path`, so other
+// processes find either no file or a complete hive there. When another
+// process got there first, its hive is kept and this one dropped.
+LSTATUS CreateHiveFile(const std::string& path) {
+  static unsigned sequence = 0;
+  const std::string fresh = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++sequence);
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    std::unique_ptr<HiveDb> db;
+    status = HiveDb::Open(fresh, true, &db);
+    if (status == ERROR_SUCCESS) status = db->CreateSchema();
+  }
+  if (status == ERROR_SUCCESS && link(fresh.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    status = errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((fresh + suffix).c_str());
+  return status;
+}
+
 }  // namespace
 
 std::string RegistryFolder() {
@@ -88,10 +107,13 @@ LSTATUS AcquireHive(Hive hive, bool create, HiveDb** db) {
   Forget(connection, path, exists ? &st : nullptr);
 
   if (!connection.db) {
-    if (!exists && !create) return ERROR_SUCCESS;
-    if (!exists && !CreateDirectories(folder, 0700)) return ERROR_PATH_NOT_FOUND;
+    if (!exists) {
+      if (!create) return ERROR_SUCCESS;
+      if (!CreateDirectories(folder, 0700)) return ERROR_PATH_NOT_FOUND;
+      if (LSTATUS status = CreateHiveFile(path); status != ERROR_SUCCESS) return status;
+    }
     std::unique_ptr<HiveDb> opened;
-    if (LSTATUS status = HiveDb::Open(path, create, &opened); status != ERROR_SUCCESS) return status;
+    if (LSTATUS status = HiveDb::Open(path, false, &opened); status != ERROR_SUCCESS) return status;
     if (stat(path.c_str(), &st) != 0) return ERROR_REGISTRY_IO_FAILED;
     connection = Connection{path, st.st_dev, st.st_ino, getpid(), std::move(opened)};
   }

@@ -1,0 +1,148 @@
+#include "host/qpdf/qpdf_model.h"
+
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFLogger.hh>
+
+#include <deque>
+#include <new>
+
+#include "host/host_failure.h"
+#include "host/qpdf/block_input_source.h"
+
+namespace host {
+namespace {
+
+// Runs qpdf work and turns whatever qpdf throws into a host failure.
+template <typename F>
+auto Translated(ASErrorCode code, F&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const HostFailure&) {
+    throw;
+  } catch (const QPDFExc& e) {
+    throw HostFailure(e.getErrorCode() == qpdf_e_password ? kASErrNeedPassword : code);
+  } catch (const std::bad_alloc&) {
+    throw HostFailure(kASErrNoMemory);
+  } catch (...) {
+    throw HostFailure(code);
+  }
+}
+
+// One logger for every document, sending all of qpdf's output nowhere.
+std::shared_ptr<QPDFLogger> SilentLogger() {
+  static const std::shared_ptr<QPDFLogger> logger = [] {
+    auto l = QPDFLogger::create();
+    l->setInfo(l->discard());
+    l->setWarn(l->discard());
+    l->setError(l->discard());
+    return l;
+  }();
+  return logger;
+}
+
+class QpdfNode : public CosNode {
+ public:
+  using Arena = std::deque<QpdfNode>;
+
+  QpdfNode(Arena& arena, QPDFObjectHandle object) : arena_(arena), object_(std::move(object)) {}
+
+  CosType Type() override {
+    return Translated(kASErrBadObject, [&]() -> CosType {
+      switch (object_.getTypeCode()) {
+        case ::ot_boolean:
+          return CosBoolean;
+        case ::ot_integer:
+          return CosInteger;
+        case ::ot_real:
+          return CosFixed;
+        case ::ot_string:
+          return CosString;
+        case ::ot_name:
+          return CosName;
+        case ::ot_array:
+          return CosArray;
+        case ::ot_dictionary:
+          return CosDict;
+        case ::ot_stream:
+          return CosStream;
+        default:
+          return CosNull;
+      }
+    });
+  }
+
+  bool BooleanValue() override {
+    return Translated(kASErrBadObject, [&] {
+      bool value = false;
+      if (!object_.getValueAsBool(value)) throw HostFailure(kASErrBadObject);
+      return value;
+    });
+  }
+
+  CosNode* DictGet(const std::string& key) override {
+    return Translated(kASErrBadObject, [&] {
+      QPDFObjectHandle dict = object_.isStream() ? object_.getDict() : object_;
+      if (!dict.isDictionary()) throw HostFailure(kASErrBadObject);
+      return &arena_.emplace_back(arena_, dict.getKey("/" + key));
+    });
+  }
+
+ private:
+  Arena& arena_;
+  QPDFObjectHandle object_;
+};
+
+class QpdfDocument : public PdfDocument {
+ public:
+  void Open(std::shared_ptr<InputSource> source, bool repair) {
+    Translated(kASErrBadPDF, [&] {
+      qpdf_.setLogger(SilentLogger());
+      qpdf_.setSuppressWarnings(true);
+      qpdf_.setAttemptRecovery(repair);
+      qpdf_.processInputSource(std::move(source));
+      // A file without a usable catalog is no document the host can show.
+      QPDFObjectHandle root = qpdf_.getRoot();
+      if (!root.isDictionary()) throw HostFailure(kASErrBadPDF);
+      root_ = &nodes_.emplace_back(nodes_, root);
+    });
+  }
+
+  CosNode* Root() override { return root_; }
+
+  std::optional<std::string> XmpPacket() override {
+    return Translated(kASErrBadObject, [&]() -> std::optional<std::string> {
+      QPDFObjectHandle metadata = qpdf_.getRoot().getKey("/Metadata");
+      if (!metadata.isStream()) return std::nullopt;
+      std::string packet;
+      Pl_String sink("metadata", nullptr, packet);
+      bool filtered = false;
+      const bool complete = metadata.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized);
+      // Data still encoded with a filter qpdf does not undo is no text.
+      if (!filtered && metadata.getDict().hasKey("/Filter")) return std::nullopt;
+      // A stream that decodes only partly is still used as far as it went,
+      // as the host's own repair would; one that gave nothing is none.
+      if (!complete && packet.empty()) return std::nullopt;
+      return packet;
+    });
+  }
+
+ private:
+  QPDF qpdf_;
+  QpdfNode::Arena nodes_;
+  CosNode* root_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PdfDocument> QpdfModel::Open(const std::string& path, bool repair) {
+  int errnum = 0;
+  std::shared_ptr<BlockInputSource> source = BlockInputSource::Open(path, &errnum);
+  if (source == nullptr) throw HostFailure(kASErrFileOpen);
+  auto doc = std::make_unique<QpdfDocument>();
+  doc->Open(std::move(source), repair);
+  return doc;
+}
+
+}  // namespace host

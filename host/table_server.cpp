@@ -1,0 +1,336 @@
+#include "host/table_server.h"
+
+#include <new>
+#include <unordered_set>
+
+#include "host/atom_table.h"
+#include "host/host_failure.h"
+#include "host/xmp_text.h"
+
+struct ASTextOpaque {
+  std::string text;
+};
+struct ASPathNameOpaque {
+  std::string path;
+};
+struct ASFileSysOpaque {};
+struct PDDocOpaque {
+  std::unique_ptr<host::PdfDocument> doc;
+};
+struct ExtensionIDOpaque {};
+
+namespace host {
+
+struct TableServer::Impl {
+  explicit Impl(PdfModel& m) : model(m) {}
+
+  PdfModel& model;
+  AtomTable atoms;
+  bool sandboxed = false;
+  std::vector<std::pair<std::string, ASUns32>> requests;
+
+  CoreHFTRec core{};
+  AcroSupportHFTRec acroSupport{};
+  CosHFTRec cos{};
+  PDModelHFTRec pdModel{};
+  PDFEditWriteHFTRec pdfEditWrite{};
+  PDFEditReadHFTRec pdfEditRead{};
+  PDSysFontHFTRec pdSysFont{};
+  PagePDEContentHFTRec pagePdeContent{};
+  AcroViewHFTRec acroView{};
+  PDSWriteHFTRec pdsWrite{};
+  PDSReadHFTRec pdsRead{};
+  WinHFTRec win{};
+  ASExtraHFTRec asExtra{};
+  PDMetadataHFTRec pdMetadata{};
+  AcroColorHFTRec acroColor{};
+  SandboxHFTRec sandbox{};
+  HFTHeader* headers[hostapi::kTableCount] = {};
+
+  ASFileSysOpaque defaultFileSys;
+  ExtensionIDOpaque extension;
+  std::unordered_set<ASPathNameOpaque*> paths;
+  std::unordered_set<PDDocOpaque*> docs;
+  std::unordered_set<ASTextOpaque*> texts;
+
+  ~Impl() {
+    for (auto* p : paths) delete p;
+    for (auto* d : docs) delete d;
+    for (auto* t : texts) delete t;
+  }
+};
+
+namespace {
+
+TableServer::Impl* gCurrent = nullptr;
+
+TableServer::Impl& Server() {
+  if (gCurrent == nullptr) throw HostFailure(kASErrGeneral);
+  return *gCurrent;
+}
+
+// Runs one host operation: whatever it throws becomes an error code in the
+// caller's slot, and the neutral result goes back.
+template <typename R, typename F>
+R Serve(ASErrorCode* error, R neutral, F&& body) noexcept {
+  ASErrorCode code = kASErrNone;
+  try {
+    return body();
+  } catch (const HostFailure& failure) {
+    code = failure.code();
+  } catch (const std::bad_alloc&) {
+    code = kASErrNoMemory;
+  } catch (...) {
+    code = kASErrGeneral;
+  }
+  if (error != nullptr) *error = code;
+  return neutral;
+}
+
+template <typename T>
+T* Live(const std::unordered_set<T*>& set, T* object) {
+  if (object == nullptr || set.count(object) == 0) throw HostFailure(kASErrBadParameter);
+  return object;
+}
+
+CosNode* Node(CosObj obj) {
+  if (obj == nullptr) throw HostFailure(kASErrBadParameter);
+  return reinterpret_cast<CosNode*>(obj);
+}
+
+CosObj Handle(CosNode* node) {
+  return reinterpret_cast<CosObj>(node);
+}
+
+const std::string& AtomName(ASAtom atom) {
+  const std::string* name = Server().atoms.Name(atom);
+  if (name == nullptr) throw HostFailure(kASErrBadParameter);
+  return *name;
+}
+
+void CheckFileSys(ASFileSys fileSys) {
+  if (fileSys != nullptr && fileSys != &Server().defaultFileSys) throw HostFailure(kASErrBadParameter);
+}
+
+// Core
+
+HFT ExtensionMgrGetHFT(ASErrorCode* error, ASAtom name, ASUns32 version) {
+  return Serve<HFT>(error, nullptr, [&]() -> HFT {
+    auto& s = Server();
+    const std::string& tableName = AtomName(name);
+    s.requests.emplace_back(tableName, version);
+    for (size_t i = 0; i < hostapi::kTableCount; ++i) {
+      if (tableName != hostapi::kTableNames[i]) continue;
+      const HFTHeader* header = s.headers[i];
+      return header->version != 0 && header->version >= version ? header : nullptr;
+    }
+    return nullptr;
+  });
+}
+
+ASAtom AtomFromString(ASErrorCode* error, const char* text) {
+  return Serve<ASAtom>(error, ASAtomNull, [&] {
+    if (text == nullptr) throw HostFailure(kASErrBadParameter);
+    return Server().atoms.Intern(text);
+  });
+}
+
+// AcroSupport
+
+ASPathName FileSysCreatePathName(ASErrorCode* error, ASFileSys fileSys, ASAtom pathType, const void* pathData,
+                                 const void* mustBeZero) {
+  return Serve<ASPathName>(error, nullptr, [&] {
+    CheckFileSys(fileSys);
+    if (pathData == nullptr || mustBeZero != nullptr || AtomName(pathType) != "Cstring") {
+      throw HostFailure(kASErrBadParameter);
+    }
+    auto path = std::make_unique<ASPathNameOpaque>();
+    path->path = static_cast<const char*>(pathData);
+    Server().paths.insert(path.get());
+    return path.release();
+  });
+}
+
+void FileSysReleasePath(ASErrorCode* error, ASFileSys fileSys, ASPathName path) {
+  Serve<int>(error, 0, [&] {
+    CheckFileSys(fileSys);
+    if (path == nullptr) return 0;
+    Server().paths.erase(Live(Server().paths, path));
+    delete path;
+    return 0;
+  });
+}
+
+ASBool IsValid(ASErrorCode* error, HFT table) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool {
+    for (const HFTHeader* header : Server().headers) {
+      if (header == table && header->version != 0) return 1;
+    }
+    return 0;
+  });
+}
+
+// PDModel
+
+PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc, ASBool doRepair) {
+  // No password is ever asked for: a document that needs one fails to open.
+  return Serve<PDDoc>(error, nullptr, [&] {
+    CheckFileSys(fileSys);
+    auto& s = Server();
+    auto doc = std::make_unique<PDDocOpaque>();
+    doc->doc = s.model.Open(Live(s.paths, path)->path, doRepair != 0);
+    s.docs.insert(doc.get());
+    return doc.release();
+  });
+}
+
+void DocClose(ASErrorCode* error, PDDoc doc) {
+  Serve<int>(error, 0, [&] {
+    Server().docs.erase(Live(Server().docs, doc));
+    delete doc;
+    return 0;
+  });
+}
+
+CosDoc DocGetCosDoc(ASErrorCode* error, PDDoc doc) {
+  return Serve<CosDoc>(error, nullptr, [&] { return reinterpret_cast<CosDoc>(Live(Server().docs, doc)); });
+}
+
+// Cos
+
+CosObj DocGetRoot(ASErrorCode* error, CosDoc cosDoc) {
+  return Serve<CosObj>(error, nullptr, [&] {
+    PDDocOpaque* doc = Live(Server().docs, reinterpret_cast<PDDocOpaque*>(cosDoc));
+    return Handle(doc->doc->Root());
+  });
+}
+
+CosObj DictGet(ASErrorCode* error, CosObj dict, ASAtom key) {
+  return Serve<CosObj>(error, nullptr, [&] { return Handle(Node(dict)->DictGet(AtomName(key))); });
+}
+
+CosType ObjGetType(ASErrorCode* error, CosObj obj) {
+  return Serve<CosType>(error, CosNull, [&] { return Node(obj)->Type(); });
+}
+
+ASBool BooleanValue(ASErrorCode* error, CosObj obj) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool { return Node(obj)->BooleanValue() ? 1 : 0; });
+}
+
+// PDMetadata
+
+ASText GetXAPMetadata(ASErrorCode* error, PDDoc doc) {
+  return Serve<ASText>(error, nullptr, [&]() -> ASText {
+    auto& s = Server();
+    std::optional<std::string> packet = Live(s.docs, doc)->doc->XmpPacket();
+    if (!packet) return nullptr;
+    auto text = std::make_unique<ASTextOpaque>();
+    text->text = XmpToEightBit(*packet);
+    s.texts.insert(text.get());
+    return text.release();
+  });
+}
+
+// ASExtra
+
+const char* TextGetEncodedText(ASErrorCode* error, ASText text, ASInt32 format) {
+  return Serve<const char*>(error, nullptr, [&] {
+    if (format != kASTextEightBit) throw HostFailure(kASErrBadParameter);
+    return Live(Server().texts, text)->text.c_str();
+  });
+}
+
+void TextDestroy(ASErrorCode* error, ASText text) {
+  Serve<int>(error, 0, [&] {
+    if (text == nullptr) return 0;
+    Server().texts.erase(Live(Server().texts, text));
+    delete text;
+    return 0;
+  });
+}
+
+// SandboxHFT
+
+ASBool AppGetIsSandboxed(ASErrorCode* error) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool { return Server().sandboxed ? 1 : 0; });
+}
+
+// The version each table is served at unless a test says otherwise.
+constexpr ASUns32 kDefaultVersion = 0x90000;
+
+template <typename Rec>
+void Init(TableServer::Impl& s, Rec& rec) {
+  rec.header.version = kDefaultVersion;
+  rec.header.size = sizeof(Rec);
+  s.headers[hostapi::Index(hostapi::TableOf<Rec>::id)] = &rec.header;
+}
+
+}  // namespace
+
+TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model)) {
+  Impl& s = *impl_;
+  Init(s, s.core);
+  s.core.ASExtensionMgrGetHFT = &ExtensionMgrGetHFT;
+  s.core.ASAtomFromString = &AtomFromString;
+  Init(s, s.acroSupport);
+  s.acroSupport.ASFileSysCreatePathName = &FileSysCreatePathName;
+  s.acroSupport.ASFileSysReleasePath = &FileSysReleasePath;
+  s.acroSupport.HFTIsValid = &IsValid;
+  Init(s, s.cos);
+  s.cos.CosDocGetRoot = &DocGetRoot;
+  s.cos.CosDictGet = &DictGet;
+  s.cos.CosObjGetType = &ObjGetType;
+  s.cos.CosBooleanValue = &BooleanValue;
+  Init(s, s.pdModel);
+  s.pdModel.PDDocOpen = &DocOpen;
+  s.pdModel.PDDocClose = &DocClose;
+  s.pdModel.PDDocGetCosDoc = &DocGetCosDoc;
+  Init(s, s.asExtra);
+  s.asExtra.ASTextGetEncodedText = &TextGetEncodedText;
+  s.asExtra.ASTextDestroy = &TextDestroy;
+  Init(s, s.pdMetadata);
+  s.pdMetadata.PDDocGetXAPMetadata = &GetXAPMetadata;
+  Init(s, s.sandbox);
+  s.sandbox.SbxAppGetIsSandboxed = &AppGetIsSandboxed;
+  s.sandbox.header.version = 0x20000;
+  Init(s, s.pdfEditWrite);
+  Init(s, s.pdfEditRead);
+  Init(s, s.pdSysFont);
+  Init(s, s.pagePdeContent);
+  Init(s, s.acroView);
+  Init(s, s.pdsWrite);
+  Init(s, s.pdsRead);
+  Init(s, s.win);
+  Init(s, s.acroColor);
+  gCurrent = impl_.get();
+}
+
+TableServer::~TableServer() {
+  if (gCurrent == impl_.get()) gCurrent = nullptr;
+}
+
+void TableServer::SetTableVersion(hostapi::TableId id, ASUns32 version) {
+  impl_->headers[hostapi::Index(id)]->version = version;
+}
+
+void TableServer::SetSandboxed(bool sandboxed) {
+  impl_->sandboxed = sandboxed;
+}
+
+PISetupDataRec TableServer::SetupData() {
+  PISetupDataRec setup{};
+  setup.handshakeVersion = HOST_HANDSHAKE_V0200;
+  setup.extensionID = &impl_->extension;
+  setup.coreHFT = &impl_->core.header;
+  return setup;
+}
+
+const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() const {
+  return impl_->requests;
+}
+
+std::size_t TableServer::LiveObjects() const {
+  return impl_->paths.size() + impl_->docs.size() + impl_->texts.size();
+}
+
+}  // namespace host

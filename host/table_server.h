@@ -1,0 +1,51 @@
+// The host's side of the function tables: it builds one record per table,
+// serves them by name and version, and implements their operations over a
+// PDF model. Host operations catch every failure and report it through the
+// caller's error slot.
+#ifndef HOST_TABLE_SERVER_H_
+#define HOST_TABLE_SERVER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/pdf_model.h"
+#include "platform/hostapi/hft.h"
+#include "platform/hostapi/hft_names.h"
+
+namespace host {
+
+class TableServer {
+ public:
+  // One server serves at a time: host operations reach the current one.
+  explicit TableServer(PdfModel& model);
+  ~TableServer();
+  TableServer(const TableServer&) = delete;
+  TableServer& operator=(const TableServer&) = delete;
+
+  // Which version of a table the host has; 0 withholds the table.
+  void SetTableVersion(hostapi::TableId id, ASUns32 version);
+
+  // What SbxAppGetIsSandboxed answers.
+  void SetSandboxed(bool sandboxed);
+
+  // The setup data a module's setup procedure receives.
+  PISetupDataRec SetupData();
+
+  // Every ASExtensionMgrGetHFT request so far: table name and version asked.
+  const std::vector<std::pair<std::string, ASUns32>>& Requests() const;
+
+  // Host objects handed out and not yet released: paths, documents, texts.
+  std::size_t LiveObjects() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host
+
+#endif  // HOST_TABLE_SERVER_H_

@@ -1,0 +1,24 @@
+// The broker's form of the codec: a 32-bit integer field.
+// A translation unit includes either this or plugin_form.h, never both.
+#ifndef IPC_BROKER_FORM_H_
+#define IPC_BROKER_FORM_H_
+
+#include <cstdint>
+
+#include "ipc/decoder.h"
+#include "ipc/encoder.h"
+#include "ipc/msg_handler.h"
+#include "ipc/param_value.h"
+
+namespace ipc {
+using WireInt = std::int32_t;
+using ParamValue = BasicParamValue<WireInt>;
+using Encoder = BasicEncoder<WireInt>;
+using Decoder = BasicDecoder<WireInt>;
+using MsgSender = BasicMsgSender<WireInt>;
+using ServiceLookup = BasicServiceLookup<WireInt>;
+}  // namespace ipc
+
+using MsgHandlerBase = BasicMsgHandlerBase<ipc::WireInt>;
+
+#endif  // IPC_BROKER_FORM_H_

@@ -1,0 +1,126 @@
+// The host function tables: C-ABI records of function pointers, one per
+// table name, each led by the version it implements.
+//
+// Every operation takes the caller's error slot first. The host stores a
+// non-zero code there when the operation fails and returns a neutral value;
+// nothing else (no exception, no C++ object) comes back across the boundary.
+#ifndef PLATFORM_HOSTAPI_HFT_H_
+#define PLATFORM_HOSTAPI_HFT_H_
+
+#include "platform/hostapi/host_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct HFTHeader {
+  ASUns32 version;  // the version this table implements
+  ASUns32 size;     // bytes of the whole record, so callers can tell which entries exist
+} HFTHeader;
+
+typedef const HFTHeader* HFT;
+
+typedef struct CoreHFTRec {
+  HFTHeader header;
+  // The table `name` at `version` or newer, or null when the host has none.
+  HFT (*ASExtensionMgrGetHFT)(ASErrorCode* error, ASAtom name, ASUns32 version);
+  ASAtom (*ASAtomFromString)(ASErrorCode* error, const char* text);
+} CoreHFTRec;
+
+typedef struct AcroSupportHFTRec {
+  HFTHeader header;
+  // `fileSys` null means the default file system. Only the path type "Cstring"
+  // (pathData a NUL-terminated 8-bit path) is known.
+  ASPathName (*ASFileSysCreatePathName)(ASErrorCode* error, ASFileSys fileSys, ASAtom pathType,
+                                        const void* pathData, const void* mustBeZero);
+  void (*ASFileSysReleasePath)(ASErrorCode* error, ASFileSys fileSys, ASPathName path);
+  // Whether `table` is still a table this host serves.
+  ASBool (*HFTIsValid)(ASErrorCode* error, HFT table);
+} AcroSupportHFTRec;
+
+typedef struct CosHFTRec {
+  HFTHeader header;
+  CosObj (*CosDocGetRoot)(ASErrorCode* error, CosDoc doc);
+  // A missing key gives an object of type CosNull.
+  CosObj (*CosDictGet)(ASErrorCode* error, CosObj dict, ASAtom key);
+  CosType (*CosObjGetType)(ASErrorCode* error, CosObj obj);
+  ASBool (*CosBooleanValue)(ASErrorCode* error, CosObj obj);
+} CosHFTRec;
+
+// Asks for a document's password; never given by this plug-in.
+typedef ASBool (*PDAuthProc)(PDDoc doc);
+
+typedef struct PDModelHFTRec {
+  HFTHeader header;
+  PDDoc (*PDDocOpen)(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc authProc,
+                     ASBool doRepair);
+  void (*PDDocClose)(ASErrorCode* error, PDDoc doc);
+  CosDoc (*PDDocGetCosDoc)(ASErrorCode* error, PDDoc doc);
+} PDModelHFTRec;
+
+// The 8-bit format code of ASTextGetEncodedText.
+#define kASTextEightBit 2
+
+typedef struct ASExtraHFTRec {
+  HFTHeader header;
+  // NUL-terminated characters owned by `text`, valid until it is destroyed.
+  const char* (*ASTextGetEncodedText)(ASErrorCode* error, ASText text, ASInt32 format);
+  void (*ASTextDestroy)(ASErrorCode* error, ASText text);
+} ASExtraHFTRec;
+
+typedef struct PDMetadataHFTRec {
+  HFTHeader header;
+  // The document's XMP packet as a text object the caller destroys, or null.
+  ASText (*PDDocGetXAPMetadata)(ASErrorCode* error, PDDoc doc);
+} PDMetadataHFTRec;
+
+typedef struct SandboxHFTRec {
+  HFTHeader header;
+  ASBool (*SbxAppGetIsSandboxed)(ASErrorCode* error);
+} SandboxHFTRec;
+
+// Tables the plug-in requires but does not call yet.
+typedef struct AcroViewHFTRec {
+  HFTHeader header;
+} AcroViewHFTRec;
+typedef struct PDFEditWriteHFTRec {
+  HFTHeader header;
+} PDFEditWriteHFTRec;
+typedef struct PDFEditReadHFTRec {
+  HFTHeader header;
+} PDFEditReadHFTRec;
+typedef struct PDSysFontHFTRec {
+  HFTHeader header;
+} PDSysFontHFTRec;
+typedef struct PagePDEContentHFTRec {
+  HFTHeader header;
+} PagePDEContentHFTRec;
+typedef struct PDSWriteHFTRec {
+  HFTHeader header;
+} PDSWriteHFTRec;
+typedef struct PDSReadHFTRec {
+  HFTHeader header;
+} PDSReadHFTRec;
+typedef struct WinHFTRec {
+  HFTHeader header;
+} WinHFTRec;
+typedef struct AcroColorHFTRec {
+  HFTHeader header;
+} AcroColorHFTRec;
+
+// What the host hands to the module's setup procedure.
+typedef ASBool (*PIHandshakeProcType)(ASUns32 handshakeVersion, void* handshakeData);
+
+typedef struct PISetupDataRec {
+  ASUns32 handshakeVersion;
+  ExtensionID extensionID;
+  HFT coreHFT;
+  // Set by the module when it has a handshake to run; null leaves it out.
+  PIHandshakeProcType handshakeCallback;
+} PISetupDataRec;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // PLATFORM_HOSTAPI_HFT_H_

@@ -1,0 +1,102 @@
+// The host operations as the plug-in calls them. Each stub calls through the
+// imported table and raises a reported host error inside this module.
+#ifndef PLATFORM_HOSTAPI_HOST_CALLS_H_
+#define PLATFORM_HOSTAPI_HOST_CALLS_H_
+
+#include <type_traits>
+
+#include "platform/hostapi/hft.h"
+#include "platform/hostapi/host_error.h"
+#include "platform/hostapi/module_tables.h"
+
+namespace hostapi {
+
+// Whether the host's record holds `entry`: a table of an older, shorter
+// layout simply ends before it.
+template <typename Rec, typename Fn>
+bool HasEntry(const Rec* rec, Fn Rec::*entry) {
+  const auto offset = reinterpret_cast<const char*>(&(rec->*entry)) - reinterpret_cast<const char*>(rec);
+  return static_cast<std::size_t>(offset) + sizeof(Fn) <= rec->header.size && rec->*entry != nullptr;
+}
+
+template <typename Rec, typename R, typename... P, typename... A>
+R Call(R (*Rec::*entry)(ASErrorCode*, P...), A... args) {
+  const Rec* rec = TableRecord<Rec>();
+  if (rec == nullptr || !HasEntry(rec, entry)) Raise(kASErrNoOperation);
+  ASErrorCode error = kASErrNone;
+  if constexpr (std::is_void_v<R>) {
+    (rec->*entry)(&error, args...);
+    if (error != kASErrNone) Raise(error);
+  } else {
+    R result = (rec->*entry)(&error, args...);
+    if (error != kASErrNone) Raise(error);
+    return result;
+  }
+}
+
+}  // namespace hostapi
+
+// Core
+inline HFT ASExtensionMgrGetHFT(ASAtom name, ASUns32 version) {
+  return hostapi::Call(&CoreHFTRec::ASExtensionMgrGetHFT, name, version);
+}
+inline ASAtom ASAtomFromString(const char* text) {
+  return hostapi::Call(&CoreHFTRec::ASAtomFromString, text);
+}
+
+// AcroSupport
+inline ASPathName ASFileSysCreatePathName(ASFileSys fileSys, ASAtom pathType, const void* pathData,
+                                          const void* mustBeZero) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileSysCreatePathName, fileSys, pathType, pathData, mustBeZero);
+}
+inline void ASFileSysReleasePath(ASFileSys fileSys, ASPathName path) {
+  hostapi::Call(&AcroSupportHFTRec::ASFileSysReleasePath, fileSys, path);
+}
+inline ASBool HFTIsValid(HFT table) {
+  return hostapi::Call(&AcroSupportHFTRec::HFTIsValid, table);
+}
+
+// Cos
+inline CosObj CosDocGetRoot(CosDoc doc) {
+  return hostapi::Call(&CosHFTRec::CosDocGetRoot, doc);
+}
+inline CosObj CosDictGet(CosObj dict, ASAtom key) {
+  return hostapi::Call(&CosHFTRec::CosDictGet, dict, key);
+}
+inline CosType CosObjGetType(CosObj obj) {
+  return hostapi::Call(&CosHFTRec::CosObjGetType, obj);
+}
+inline ASBool CosBooleanValue(CosObj obj) {
+  return hostapi::Call(&CosHFTRec::CosBooleanValue, obj);
+}
+
+// PDModel
+inline PDDoc PDDocOpen(ASPathName path, ASFileSys fileSys, PDAuthProc authProc, ASBool doRepair) {
+  return hostapi::Call(&PDModelHFTRec::PDDocOpen, path, fileSys, authProc, doRepair);
+}
+inline void PDDocClose(PDDoc doc) {
+  hostapi::Call(&PDModelHFTRec::PDDocClose, doc);
+}
+inline CosDoc PDDocGetCosDoc(PDDoc doc) {
+  return hostapi::Call(&PDModelHFTRec::PDDocGetCosDoc, doc);
+}
+
+// ASExtra
+inline const char* ASTextGetEncodedText(ASText text, ASInt32 format) {
+  return hostapi::Call(&ASExtraHFTRec::ASTextGetEncodedText, text, format);
+}
+inline void ASTextDestroy(ASText text) {
+  hostapi::Call(&ASExtraHFTRec::ASTextDestroy, text);
+}
+
+// PDMetadata
+inline ASText PDDocGetXAPMetadata(PDDoc doc) {
+  return hostapi::Call(&PDMetadataHFTRec::PDDocGetXAPMetadata, doc);
+}
+
+// SandboxHFT (optional)
+inline ASBool SbxAppGetIsSandboxed() {
+  return hostapi::Call(&SandboxHFTRec::SbxAppGetIsSandboxed);
+}
+
+#endif  // PLATFORM_HOSTAPI_HOST_CALLS_H_

@@ -1,0 +1,118 @@
+#include "host/qpdf/block_input_source.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BlockInputSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fs::path(::testing::TempDir()) / ("block_input_" + std::to_string(getpid()) + ".bin");
+    // Several blocks of text with line ends of every kind, and runs of them
+    // across block boundaries.
+    std::mt19937 random(42);
+    const char alphabet[] = "abcdefgh \r\n\r\n";
+    for (size_t i = 0; i < 5 * BlockInputSource::kBlockSize + 123; ++i) {
+      bytes_ += alphabet[random() % (sizeof(alphabet) - 1)];
+    }
+    for (size_t b = 1; b <= 5; ++b) bytes_.replace(b * BlockInputSource::kBlockSize - 2, 4, "\r\n\r\n");
+    std::ofstream(path_, std::ios::binary).write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+  }
+  void TearDown() override { fs::remove(path_); }
+
+  fs::path path_;
+  std::string bytes_;
+};
+
+// Any sequence of operations gives what qpdf's own in-memory source gives.
+TEST_F(BlockInputSourceTest, BehavesLikeAnInMemorySource) {
+  int errnum = 0;
+  auto ours = BlockInputSource::Open(path_.string(), &errnum);
+  ASSERT_NE(ours, nullptr) << errnum;
+  BufferInputSource reference("reference", bytes_);
+  std::mt19937 random(7);
+  const auto size = static_cast<qpdf_offset_t>(bytes_.size());
+  for (int step = 0; step < 20000; ++step) {
+    switch (random() % 6) {
+      case 0: {
+        const qpdf_offset_t to = static_cast<qpdf_offset_t>(random() % (bytes_.size() + 10));
+        ours->seek(to, SEEK_SET);
+        reference.seek(to, SEEK_SET);
+        break;
+      }
+      case 1: {
+        const qpdf_offset_t back = -static_cast<qpdf_offset_t>(random() % 200);
+        if (reference.tell() + back < 0) break;
+        ours->seek(back, SEEK_CUR);
+        reference.seek(back, SEEK_CUR);
+        break;
+      }
+      case 2: {
+        const qpdf_offset_t from = -static_cast<qpdf_offset_t>(random() % 3000);
+        ours->seek(from, SEEK_END);
+        reference.seek(from, SEEK_END);
+        break;
+      }
+      case 3: {
+        // Mostly short reads, now and then one bigger than a block.
+        const size_t length =
+            random() % 10 == 0 ? BlockInputSource::kBlockSize + random() % 5000 : random() % 300;
+        std::string a(length, '\0'), b(length, '\0');
+        const size_t na = ours->read(a.data(), length);
+        const size_t nb = reference.read(b.data(), length);
+        ASSERT_EQ(na, nb) << "step " << step;
+        ASSERT_EQ(a.substr(0, na), b.substr(0, nb)) << "step " << step;
+        ASSERT_EQ(ours->getLastOffset(), reference.getLastOffset()) << "step " << step;
+        break;
+      }
+      case 4:
+        ASSERT_EQ(ours->findAndSkipNextEOL(), reference.findAndSkipNextEOL()) << "step " << step;
+        break;
+      case 5:
+        ours->unreadCh('x');
+        reference.unreadCh('x');
+        break;
+    }
+    ASSERT_EQ(ours->tell(), reference.tell()) << "step " << step;
+  }
+  EXPECT_EQ(ours->size(), size);
+}
+
+TEST_F(BlockInputSourceTest, ShortReadsOfOneBlockCostOneSystemRead) {
+  int errnum = 0;
+  auto source = BlockInputSource::Open(path_.string(), &errnum);
+  ASSERT_NE(source, nullptr);
+  char c = 0;
+  for (qpdf_offset_t at = 0; at < 1000; at += 3) {
+    source->seek(at, SEEK_SET);
+    ASSERT_EQ(source->read(&c, 1), 1u);
+    EXPECT_EQ(c, bytes_[static_cast<size_t>(at)]);
+  }
+  EXPECT_EQ(source->preads(), 1u);
+}
+
+TEST_F(BlockInputSourceTest, OpenFailuresSayWhy) {
+  int errnum = 0;
+  EXPECT_EQ(BlockInputSource::Open((path_.string() + ".missing"), &errnum), nullptr);
+  EXPECT_EQ(errnum, ENOENT);
+  EXPECT_EQ(BlockInputSource::Open(path_.parent_path().string(), &errnum), nullptr);
+  EXPECT_EQ(errnum, EISDIR);
+  auto source = BlockInputSource::Open(path_.string(), &errnum);
+  ASSERT_NE(source, nullptr);
+  EXPECT_THROW(source->seek(-1, SEEK_SET), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,95 @@
+// What only the POSIX transport does: abstract socket names, peer users.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+#include "ipc/pipe_transport.h"
+#include "tests/ipc/pipe_name.h"
+
+namespace {
+
+TEST(PipeTransportPosixTest, TheAddressIsTheWholePipeNameInUtf8) {
+  const std::u16string name = testing_support::UniquePipeName(u"addr \u00e9");
+  const PipeHandle server = CreateServerPipe(name);
+  ASSERT_NE(server, kInvalidPipe);
+  sockaddr_un address{};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(getsockname(static_cast<int>(server), reinterpret_cast<sockaddr*>(&address), &size), 0);
+  EXPECT_EQ(address.sun_path[0], '\0') << "abstract namespace";
+  const std::string expected = "\\\\.\\pipe\\verilune test " + std::to_string(getpid()) + " addr \xc3\xa9";
+  EXPECT_EQ(std::string(address.sun_path + 1, size - offsetof(sockaddr_un, sun_path) - 1), expected);
+  ClosePipeHandle(server);
+}
+
+TEST(PipeTransportPosixTest, ANameTooLongCannotBeCreated) {
+  const std::u16string longest = u"\\\\.\\pipe\\" + std::u16string(107 - 9, u'x');
+  const PipeHandle fits = CreateServerPipe(longest);
+  EXPECT_NE(fits, kInvalidPipe);
+  ClosePipeHandle(fits);
+  EXPECT_EQ(CreateServerPipe(longest + u"x"), kInvalidPipe);
+  EXPECT_EQ(ConnectClientPipe(longest + u"x"), kInvalidPipe);
+}
+
+TEST(PipeTransportPosixTest, AnotherUsersPeerIsTurnedAwayAndTheWaitGoesOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  const std::u16string name = testing_support::UniquePipeName(u"foreign");
+  const PipeHandle serverEnd = CreateServerPipe(name);
+  ASSERT_NE(serverEnd, kInvalidPipe);
+  PipeTransportWithMessagePump server;
+  bool opened = false;
+  std::thread acceptor([&] { opened = server.Open(serverEnd, true); });
+
+  // The child connects as nobody (65534) and exits 0 when the server closes
+  // its connection without a byte.
+  const std::string utf8 = "\\\\.\\pipe\\verilune test " + std::to_string(getpid()) + " foreign";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, utf8.data(), utf8.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + utf8.size());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) _exit(3);
+    char byte;
+    _exit(read(fd, &byte, 1) == 0 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the foreign peer saw its connection closed";
+
+  PipeTransportWithMessagePump client;
+  ASSERT_TRUE(client.Attach(ConnectClientPipe(name)));
+  acceptor.join();
+  EXPECT_TRUE(opened) << "our own user is accepted after the refusal";
+  const std::uint8_t byte = 5;
+  ASSERT_TRUE(client.Send(&byte, 1));
+  EXPECT_EQ(server.Receive().size(), 1u);
+  client.Close();
+  server.Close();
+}
+
+TEST(PipeTransportPosixTest, TheNameStaysTakenWhileAPeerIsServed) {
+  const std::u16string name = testing_support::UniquePipeName(u"served");
+  const PipeHandle serverEnd = CreateServerPipe(name);
+  ASSERT_NE(serverEnd, kInvalidPipe);
+  PipeTransportWithMessagePump client;
+  ASSERT_TRUE(client.Attach(ConnectClientPipe(name)));
+  PipeTransportWithMessagePump server;
+  ASSERT_TRUE(server.Open(serverEnd, true));
+  EXPECT_EQ(CreateServerPipe(name), kInvalidPipe);
+  server.Close();
+  const PipeHandle again = CreateServerPipe(name);
+  EXPECT_NE(again, kInvalidPipe) << "closing the served end frees the name";
+  ClosePipeHandle(again);
+  client.Close();
+}
+
+}  // namespace
