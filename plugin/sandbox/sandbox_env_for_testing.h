@@ -6,6 +6,9 @@
 
 namespace sandboxenv::testing {
 
+// Back to a freshly loaded module: token state unset, no table imported.
+void Reset();
+
 // Forgets the cached token state so the next query runs the token test again.
 void ResetTokenState();
 
