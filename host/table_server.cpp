@@ -27,6 +27,7 @@ struct TableServer::Impl {
   PdfModel& model;
   AtomTable atoms;
   bool sandboxed = false;
+  TableServer::BrokerLauncher brokerLauncher;
   std::vector<std::pair<std::string, ASUns32>> requests;
 
   CoreHFTRec core{};
@@ -255,6 +256,16 @@ ASBool AppGetIsSandboxed(ASErrorCode* error) {
   return Serve<ASBool>(error, 0, [&]() -> ASBool { return Server().sandboxed ? 1 : 0; });
 }
 
+int64_t AppLaunchBroker(ASErrorCode* error, const uint16_t* exeName) {
+  return Serve<int64_t>(error, -1, [&]() -> int64_t {
+    if (exeName == nullptr) throw HostFailure(kASErrBadParameter);
+    std::u16string name;
+    for (const uint16_t* c = exeName; *c != 0; ++c) name.push_back(static_cast<char16_t>(*c));
+    auto& launcher = Server().brokerLauncher;
+    return launcher ? launcher(name) : -1;
+  });
+}
+
 // The version each table is served at unless a test says otherwise.
 constexpr ASUns32 kDefaultVersion = 0x90000;
 
@@ -292,6 +303,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.pdMetadata.PDDocGetXAPMetadata = &GetXAPMetadata;
   Init(s, s.sandbox);
   s.sandbox.SbxAppGetIsSandboxed = &AppGetIsSandboxed;
+  s.sandbox.SbxAppLaunchBroker = &AppLaunchBroker;
   s.sandbox.header.version = 0x20000;
   Init(s, s.pdfEditWrite);
   Init(s, s.pdfEditRead);
@@ -315,6 +327,10 @@ void TableServer::SetTableVersion(hostapi::TableId id, ASUns32 version) {
 
 void TableServer::SetSandboxed(bool sandboxed) {
   impl_->sandboxed = sandboxed;
+}
+
+void TableServer::SetBrokerLauncher(BrokerLauncher launcher) {
+  impl_->brokerLauncher = std::move(launcher);
 }
 
 PISetupDataRec TableServer::SetupData() {

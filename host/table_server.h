@@ -6,6 +6,8 @@
 #define HOST_TABLE_SERVER_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +32,11 @@ class TableServer {
 
   // What SbxAppGetIsSandboxed answers.
   void SetSandboxed(bool sandboxed);
+
+  // What SbxAppLaunchBroker does with the program's file name: answers a
+  // pipe handle for the caller, or -1. Unset, every launch answers -1.
+  using BrokerLauncher = std::function<int64_t(const std::u16string& exeName)>;
+  void SetBrokerLauncher(BrokerLauncher launcher);
 
   // The setup data a module's setup procedure receives.
   PISetupDataRec SetupData();

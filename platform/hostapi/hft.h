@@ -77,6 +77,11 @@ typedef struct PDMetadataHFTRec {
 typedef struct SandboxHFTRec {
   HFTHeader header;
   ASBool (*SbxAppGetIsSandboxed)(ASErrorCode* error);
+  // Starts the named broker program outside the sandbox and answers a handle,
+  // valid in the caller's process, to a duplex byte-stream pipe whose other
+  // end the broker serves; -1 when it cannot. `exeName` is a NUL-terminated
+  // UTF-16 file name without a folder.
+  int64_t (*SbxAppLaunchBroker)(ASErrorCode* error, const uint16_t* exeName);
 } SandboxHFTRec;
 
 // Tables the plug-in requires but does not call yet.

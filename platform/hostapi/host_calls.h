@@ -98,5 +98,8 @@ inline ASText PDDocGetXAPMetadata(PDDoc doc) {
 inline ASBool SbxAppGetIsSandboxed() {
   return hostapi::Call(&SandboxHFTRec::SbxAppGetIsSandboxed);
 }
+inline int64_t SbxAppLaunchBroker(const uint16_t* exeName) {
+  return hostapi::Call(&SandboxHFTRec::SbxAppLaunchBroker, exeName);
+}
 
 #endif  // PLATFORM_HOSTAPI_HOST_CALLS_H_

@@ -1,0 +1,121 @@
+#include "plugin/pickers/sandbox_diag.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "plugin/pickers/diag_platform.h"
+#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/sandbox/sandbox_env.h"
+
+namespace sandboxdiag {
+namespace {
+
+constexpr size_t kPathCapacity = 260;
+constexpr size_t kCheckpointCapacity = 256;
+constexpr size_t kNoteCapacity = 1024;
+constexpr size_t kEntryCapacity = 2048;
+constexpr char kFileName[] = "VantrelSandboxDiag.log";
+constexpr char kNoCheckpoint[] = "(none)";
+
+// Fixed-size static storage: the log allocates nothing.
+char gLogPath[kPathCapacity] = "";
+bool gInstalled = false;
+bool gLockReady = false;
+char gLastCheckpoint[kCheckpointCapacity] = "(none)";
+
+void CopyCut(char* target, size_t capacity, const char* text) {
+  const size_t length = strnlen(text, capacity - 1);
+  std::memcpy(target, text, length);
+  target[length] = '\0';
+}
+
+class ScopedLock {
+ public:
+  ScopedLock() {
+    if (gLockReady) platform::Lock();
+  }
+  ~ScopedLock() {
+    if (gLockReady) platform::Unlock();
+  }
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
+};
+
+}  // namespace
+
+void Install() {
+  if (gInstalled) return;
+  if (!sandboxenv::IsLowIntegrity()) return;
+  if (!gLockReady) {
+    platform::InitLock();
+    gLockReady = true;
+  }
+
+  char folder[kPathCapacity] = {};
+  const size_t folderLength = platform::LogFolder(folder, sizeof(folder));
+  if (folderLength >= 1 && folderLength <= kPathCapacity - 1) {
+    std::snprintf(gLogPath, sizeof(gLogPath), "%s%s", folder, kFileName);
+  } else {
+    CopyCut(gLogPath, sizeof(gLogPath), platform::FallbackLogPath());
+  }
+  gInstalled = true;
+
+  char moduleName[kPathCapacity] = "?";
+  char found[kPathCapacity] = {};
+  if (platform::ModuleFileName(found, sizeof(found))) CopyCut(moduleName, sizeof(moduleName), found);
+  char message[kPathCapacity + 64];
+  std::snprintf(message, sizeof(message), "sandboxdiag installed - Protected Mode is ON [%s]", moduleName);
+  WriteEntry("START", message);
+}
+
+void WriteEntry(const char* tag, const char* message) {
+  if (gLogPath[0] == '\0') return;
+  const platform::LocalTime now = platform::Now();
+  char entry[kEntryCapacity];
+  const int length =
+      std::snprintf(entry, sizeof(entry), "%02u:%02u:%02u.%03u  pid=%lu  %s  [after: %s]\r\n%s\r\n", now.hour,
+                    now.minute, now.second, now.millisecond, platform::ProcessId(), tag, gLastCheckpoint,
+                    message != nullptr ? message : "(null)");
+  if (length <= 0 || static_cast<size_t>(length) > kEntryCapacity - 1) return;
+  platform::AppendToFile(gLogPath, entry, static_cast<size_t>(length));
+}
+
+void Note(const char* format, ...) {
+  if (!gInstalled || format == nullptr) return;
+  char text[kNoteCapacity];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  if (length < 0) return;
+  ScopedLock lock;
+  WriteEntry("NOTE", text);
+}
+
+void Trace(const char* text) {
+  if (!gInstalled) return;
+  {
+    ScopedLock lock;
+    CopyCut(gLastCheckpoint, sizeof(gLastCheckpoint), text != nullptr ? text : "(null)");
+  }
+  WriteEntry("TRACE", text);
+}
+
+namespace testing {
+
+void Reset() {
+  gLogPath[0] = '\0';
+  gInstalled = false;
+  CopyCut(gLastCheckpoint, sizeof(gLastCheckpoint), kNoCheckpoint);
+}
+
+const char* LogPath() {
+  return gLogPath;
+}
+const char* LastCheckpoint() {
+  return gLastCheckpoint;
+}
+
+}  // namespace testing
+}  // namespace sandboxdiag

@@ -1,0 +1,23 @@
+// The diagnostics log: an append-only text file written only while the
+// plug-in runs sandboxed, telling after the fact why something failed there.
+#ifndef PLUGIN_PICKERS_SANDBOX_DIAG_H_
+#define PLUGIN_PICKERS_SANDBOX_DIAG_H_
+
+namespace sandboxdiag {
+
+// Switches the log on, once, in a low-integrity process; elsewhere the log
+// stays off and every call below returns at once.
+void Install();
+
+// One NOTE entry with printf-style text (cut at 1023 characters).
+void Note(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+
+// Makes `text` the current checkpoint and writes it as a TRACE entry.
+void Trace(const char* text);
+
+// Appends one entry; `message` may be null. Takes no lock.
+void WriteEntry(const char* tag, const char* message);
+
+}  // namespace sandboxdiag
+
+#endif  // PLUGIN_PICKERS_SANDBOX_DIAG_H_

@@ -1,0 +1,18 @@
+// Seams for tests only: the log is otherwise never uninstalled.
+#ifndef PLUGIN_PICKERS_SANDBOX_DIAG_FOR_TESTING_H_
+#define PLUGIN_PICKERS_SANDBOX_DIAG_FOR_TESTING_H_
+
+namespace sandboxdiag::testing {
+
+// Back to the state of a freshly loaded module (the lock stays initialised).
+void Reset();
+
+// The installed log's full path; empty when not installed.
+const char* LogPath();
+
+// The current checkpoint text.
+const char* LastCheckpoint();
+
+}  // namespace sandboxdiag::testing
+
+#endif  // PLUGIN_PICKERS_SANDBOX_DIAG_FOR_TESTING_H_

@@ -1,0 +1,189 @@
+#include "plugin/sandbox/broker_client.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <new>
+
+#include "ipc/client_call.h"
+#include "ipc/pipe_transport.h"
+#include "platform/hostapi/host_calls.h"
+#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/sandbox/broker_client_for_testing.h"
+#include "plugin/sandbox/broker_handle.h"
+#include "plugin/sandbox/sandbox_env.h"
+
+namespace sandboxbroker {
+namespace {
+
+constexpr char16_t kBrokerExe[] = u"VantrelBroker.exe";
+
+// Process-wide and never released: the channel and its handle live until the
+// process ends, shared with any plug-in that adopted them.
+ConnectState gState = NotTried;
+PipeTransportWithMessagePump* gChannel = nullptr;
+int64_t gPublishedHandle = -1;
+
+bool IsCSpace(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// Holds `handle` in the channel object, creating it when there is none.
+bool SetChannel(PipeHandle handle) {
+  if (gChannel == nullptr) {
+    gChannel = new (std::nothrow) PipeTransportWithMessagePump();
+    if (gChannel == nullptr) return false;
+  }
+  gChannel->Attach(handle);
+  gPublishedHandle = static_cast<int64_t>(handle);
+  return true;
+}
+
+bool Adopt() {
+  const auto text = ReadPublishedChannel();
+  if (!text) return false;
+  const uint64_t value = ParseHex64(*text);
+  if (value == 0 || value == std::numeric_limits<uint64_t>::max()) return false;
+  const PipeHandle duplicate = DuplicateChannelHandle(value);
+  if (duplicate == kInvalidPipe) return false;
+  if (!SetChannel(duplicate)) {
+    ClosePipeHandle(duplicate);
+    return false;
+  }
+  sandboxdiag::Note("broker: adopted the channel another Vantrel plug-in opened");
+  return true;
+}
+
+bool Launch() {
+  if (!OpenChannelViaHost(kBrokerExe)) return false;
+  if (gPublishedHandle != -1) {
+    char16_t text[32] = {};
+    char narrow[32] = {};
+    std::snprintf(narrow, sizeof(narrow), "%" PRIx64, static_cast<uint64_t>(gPublishedHandle));
+    for (size_t i = 0; narrow[i] != '\0'; ++i) text[i] = static_cast<char16_t>(narrow[i]);
+    PublishChannel(text);
+  }
+  sandboxdiag::Note("broker: launched VantrelBroker.exe and opened its channel");
+  return true;
+}
+
+void NoteStatus(uint32_t op, uint32_t status) {
+  switch (status) {
+    case StatusOk:
+      break;
+    case StatusNotFound:
+      sandboxdiag::Note("broker: not found (normal): op=%u", op);
+      break;
+    case StatusRefused:
+      sandboxdiag::Note("broker REFUSED (allowlist): op=%u", op);
+      break;
+    case StatusWin32Failed:
+      sandboxdiag::Note("broker: Win32 call FAILED: op=%u", op);
+      break;
+    default:
+      sandboxdiag::Note("broker: op=%u status=%u", op, status);
+      break;
+  }
+}
+
+}  // namespace
+
+uint64_t ParseHex64(const std::u16string& text) {
+  size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
+      i + 2 < text.size() && HexDigit(text[i + 2]) >= 0) {
+    i += 2;
+  }
+  uint64_t value = 0;
+  bool overflow = false;
+  for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
+    if (value >> 60 != 0) overflow = true;
+    value = (value << 4) | static_cast<uint64_t>(HexDigit(text[i]));
+  }
+  if (overflow) return std::numeric_limits<uint64_t>::max();
+  return negative ? 0 - value : value;
+}
+
+bool UseBroker() {
+  if (!sandboxenv::IsLowIntegrity()) return false;
+  if (!sandboxenv::HftImported()) return false;
+  if (gState == NotTried) gState = Connect() ? Connected : Failed;
+  return gState == Connected;
+}
+
+bool Connect() {
+  if (Adopt()) return true;
+  bool launched = false;
+  try {
+    launched = Launch();
+  } catch (...) {
+    launched = false;
+  }
+  if (launched) return true;
+  sandboxdiag::Note("broker: connect FAILED - nothing this plug-in persists will survive");
+  return false;
+}
+
+bool OpenChannelViaHost(const std::u16string& exeName) {
+  if (gChannel != nullptr) return gChannel->handle() != kInvalidPipe;
+  if (!sandboxenv::EnsureSandboxHFT()) return false;
+  int64_t handle = -1;
+  DURING
+  if ((SbxAppGetIsSandboxed() & 0xFFFF) != 0) {
+    handle = SbxAppLaunchBroker(reinterpret_cast<const uint16_t*>(exeName.c_str()));
+  }
+  HANDLER
+  handle = -1;
+  END_HANDLER
+  if (handle == -1) return false;
+  return SetChannel(static_cast<PipeHandle>(handle));
+}
+
+bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB, const std::u16string& textC,
+          std::u16string& result) {
+  int outcome = ipc::ResultNoBuffer;
+  ipc::BrokerReply reply;
+  if (gChannel != nullptr) {
+    gChannel->SetPump(false);
+    try {
+      outcome = ipc::CallBroker(*gChannel, static_cast<int32_t>(op), textA, textB, textC, reply);
+    } catch (...) {
+      outcome = ipc::ResultNoBuffer;
+    }
+  }
+  if (outcome != 1) {
+    sandboxdiag::Note("broker call FAILED to complete: op=%u", op);
+    return false;
+  }
+  result = reply.text;
+  NoteStatus(op, reply.status);
+  return reply.status == StatusOk;
+}
+
+namespace testing {
+
+void Reset() {
+  gState = NotTried;
+  gChannel = nullptr;
+  gPublishedHandle = -1;
+}
+
+ConnectState State() {
+  return gState;
+}
+int64_t PublishedHandle() {
+  return gPublishedHandle;
+}
+
+}  // namespace testing
+}  // namespace sandboxbroker

@@ -1,0 +1,115 @@
+#include "plugin/sandbox/brokered_ops.h"
+
+#include <limits>
+#include <string>
+
+#include "ipc/wire.h"
+#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/sandbox/ansi_text.h"
+#include "plugin/sandbox/broker_client.h"
+#include "plugin/sandbox/broker_handle.h"
+#include "plugin/sandbox/direct_ops.h"
+#include "plugin/sandbox/sandbox_env.h"
+
+namespace sandboxbroker {
+namespace {
+
+bool IsCSpace(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+std::u16string Decimal(uint32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+int32_t ParseClampedInt32(const std::u16string& text) {
+  size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  int64_t magnitude = 0;
+  constexpr int64_t kCap = int64_t{1} << 32;  // past either limit; stop growing there
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - u'0');
+    if (magnitude > kCap) magnitude = kCap;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+bool RegReadString(const std::string& keyPath, const std::string& valueName, std::string& text) {
+  const std::u16string key = AnsiToWide(keyPath);
+  const std::u16string name = AnsiToWide(valueName);
+  std::u16string value;
+  const bool ok =
+      UseBroker() ? Call(OpReadString, key, name, u"", value) : direct::RegReadString(key, name, &value);
+  if (ok) text = WideToAnsi(value);
+  return ok;
+}
+
+bool RegWriteString(const std::string& keyPath, const std::string& valueName, const std::string& text) {
+  const std::u16string key = AnsiToWide(keyPath);
+  const std::u16string name = AnsiToWide(valueName);
+  const std::u16string value = AnsiToWide(text);
+  if (UseBroker()) {
+    std::u16string ignored;
+    return Call(OpWriteString, key, name, value, ignored);
+  }
+  return direct::RegWriteString(key, name, value);
+}
+
+bool RegReadDword(const std::u16string& keyPath, const std::u16string& valueName, uint32_t& value) {
+  if (UseBroker()) {
+    std::u16string reply;
+    if (!Call(OpReadDword, keyPath, valueName, u"", reply)) return false;
+    value = static_cast<uint32_t>(ParseClampedInt32(reply));
+    return true;
+  }
+  return direct::RegReadDword(keyPath, valueName, &value);
+}
+
+bool RegWriteDword(const std::u16string& keyPath, const std::u16string& valueName, uint32_t value) {
+  if (UseBroker()) {
+    std::u16string ignored;
+    return Call(OpWriteDword, keyPath, valueName, Decimal(value), ignored);
+  }
+  return direct::RegWriteDword(keyPath, valueName, value);
+}
+
+bool ShellOpen(const std::u16string& target) {
+  if (UseBroker()) {
+    AllowAnyForegroundWindow();
+    std::u16string ignored;
+    const bool ok = Call(OpShellOpen, target, u"", u"", ignored);
+    if (!ok) sandboxdiag::Note("ShellOpen BROKERED failed");
+    return ok;
+  }
+  const int rc = direct::ShellOpen(target);
+  if (rc > 32) return true;
+  sandboxdiag::Note("ShellOpen DIRECT failed: rc=%d sandboxed=%d", rc, sandboxenv::IsLowIntegrity() ? 1 : 0);
+  return false;
+}
+
+bool ShellOpen(const std::string& target) {
+  if (target.empty()) return false;
+  const std::u16string wide = AnsiToWide(target);
+  if (wide.empty()) return false;
+  return ShellOpen(wide);
+}
+
+bool CopyFile(const std::string& existingPath, const std::string& newPath) {
+  const std::u16string from = AnsiToWide(existingPath);
+  const std::u16string to = AnsiToWide(newPath);
+  if (UseBroker()) {
+    std::u16string ignored;
+    return Call(OpCopyFileToTemp, from, to, u"", ignored);
+  }
+  return direct::CopyFile(from, to);
+}
+
+}  // namespace sandboxbroker

@@ -1,0 +1,41 @@
+#include "plugin/sandbox/sandbox_env.h"
+
+#include <gtest/gtest.h>
+
+#include "plugin/sandbox/integrity_token.h"
+#include "plugin/sandbox/sandbox_env_for_testing.h"
+
+namespace sandboxenv {
+namespace {
+
+TEST(IntegrityRuleTest, BelowMediumIsLow) {
+  struct Case {
+    uint32_t rid;
+    bool low;
+  };
+  for (const Case& c :
+       {Case{0x0000, true}, Case{0x1000, true}, Case{0x1FFF, true}, Case{0x2000, false}, Case{0x2100, false},
+        Case{0x3000, false}, Case{0x4000, false}, Case{0xFFFFFFFF, false}}) {
+    EXPECT_EQ(IsBelowMedium(c.rid), c.low) << std::hex << c.rid;
+  }
+}
+
+TEST(IsLowIntegrityTest, RunsTheTokenTestOnce) {
+  testing::ResetTokenState();
+  const int before = testing::TokenTestRuns();
+  const bool first = IsLowIntegrity();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(IsLowIntegrity(), first);
+  EXPECT_EQ(testing::TokenTestRuns(), before + 1);
+  testing::ResetTokenState();
+}
+
+TEST(IsLowIntegrityTest, FollowsTheCachedState) {
+  testing::SetTokenState(Low);
+  EXPECT_TRUE(IsLowIntegrity());
+  testing::SetTokenState(NotLow);
+  EXPECT_FALSE(IsLowIntegrity());
+  testing::ResetTokenState();
+}
+
+}  // namespace
+}  // namespace sandboxenv
