@@ -1,11 +1,7 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "platform/posix/desktop_open.h"
+#include "platform/posix/file_copy.h"
 #include "platform/posix/registry.h"
 #include "platform/posix/utf.h"
 #include "plugin/sandbox/direct_ops.h"
@@ -104,50 +100,13 @@ int ShellOpen(const std::u16string& target) {
   return kShellNoAssociation;
 }
 
-// The copy gets the permissions of a new file of this user (plus write for
-// its owner), never the source's: like FILE_ATTRIBUTE_NORMAL, nothing
-// read-only or special is carried over.
+// Like FILE_ATTRIBUTE_NORMAL: nothing read-only or special is carried over
+// from the source, and the copy stays writable by its owner.
 bool CopyFile(const std::u16string& existing, const std::u16string& target) {
-  const std::string from = platform::Utf16ToUtf8(existing);
   const std::string to = platform::Utf16ToUtf8(target);
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat source {};
-  if (fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
-    close(in);
-    return false;
-  }
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (out < 0) {
-    close(in);
-    return false;
-  }
-  bool ok = true;
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    const ssize_t got = read(in, buffer.data(), buffer.size());
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        ok = false;
-        break;
-      }
-      done += put;
-    }
-    if (!ok) break;
-  }
-  struct stat copied {};
-  if (ok && fstat(out, &copied) == 0) fchmod(out, (copied.st_mode & 0777) | S_IWUSR);
-  if (close(out) != 0) ok = false;
-  close(in);
-  return ok;
+  if (!platform::CopyFileReplacing(platform::Utf16ToUtf8(existing), to)) return false;
+  platform::MakeOwnerWritable(to);
+  return true;
 }
 
 }  // namespace sandboxbroker::direct
