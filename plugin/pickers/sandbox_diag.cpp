@@ -55,7 +55,10 @@ void Install() {
   char folder[kPathCapacity] = {};
   const size_t folderLength = platform::LogFolder(folder, sizeof(folder));
   if (folderLength >= 1 && folderLength <= kPathCapacity - 1) {
-    std::snprintf(gLogPath, sizeof(gLogPath), "%s%s", folder, kFileName);
+    // The folder followed by the file name, cut to fit the path buffer.
+    CopyCut(gLogPath, sizeof(gLogPath), folder);
+    const size_t used = std::strlen(gLogPath);
+    CopyCut(gLogPath + used, sizeof(gLogPath) - used, kFileName);
   } else {
     CopyCut(gLogPath, sizeof(gLogPath), platform::FallbackLogPath());
   }

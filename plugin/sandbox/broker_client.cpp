@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "ipc/client_call.h"
 #include "ipc/pipe_transport.h"
@@ -173,6 +174,9 @@ bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB,
 namespace testing {
 
 void Reset() {
+  // A channel is never released; a forgotten one stays reachable here.
+  static auto* retired = new std::vector<PipeTransportWithMessagePump*>();
+  if (gChannel != nullptr) retired->push_back(gChannel);
   gState = NotTried;
   gChannel = nullptr;
   gPublishedHandle = -1;

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "plugin/pickers/diag_platform.h"
+#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/sandbox/sandbox_env_for_testing.h"
+#include "tests/support/environment.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace sandboxdiag::platform {
@@ -71,6 +75,24 @@ TEST(DiagPlatformPosixTest, FallbackIsInTheUsersHomeFolder) {
   ASSERT_FALSE(fallback.empty());
   EXPECT_EQ(fs::path(fallback).filename(), "VantrelSandboxDiag.log");
   EXPECT_NE(fs::path(fallback).parent_path(), fs::path("/tmp"));
+}
+
+TEST(DiagPlatformPosixTest, ALongFolderCutsTheLogPathAt259Characters) {
+  testing_support::ScopedTempFolder temp;
+  // Make the private folder, with its separator, exactly 250 characters long.
+  const std::string suffix = "/vantrel-" + std::to_string(geteuid()) + "/";
+  const std::string base = temp.path().string() + "/";
+  const fs::path deep = base + std::string(250 - base.size() - suffix.size(), 'd');
+  fs::create_directories(deep);
+  testing_support::SetEnv("TMPDIR", deep.string());
+  sandboxdiag::testing::Reset();
+  sandboxenv::testing::SetTokenState(sandboxenv::Low);
+  Install();
+  const std::string path = sandboxdiag::testing::LogPath();
+  EXPECT_EQ(path.size(), 259u);
+  EXPECT_EQ(path, deep.string() + suffix + std::string("VantrelSandboxDiag.log").substr(0, 9));
+  sandboxdiag::testing::Reset();
+  sandboxenv::testing::ResetTokenState();
 }
 
 }  // namespace
