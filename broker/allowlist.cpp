@@ -115,6 +115,12 @@ Verdict CheckShellTarget(std::u16string_view target) {
   if (t.find(u'"') != std::u16string::npos || t.starts_with(u"/") || t.starts_with(u"-")) {
     return VerdictMalformed;
   }
+  // Any other scheme hands the target to whatever protocol handler is
+  // registered for it (ms-msdt:, search-ms:, file:...), and a later colon
+  // names a stream; only a drive letter's colon belongs to a plain path.
+  for (size_t colon = t.find(u':'); colon != std::u16string::npos; colon = t.find(u':', colon + 1)) {
+    if (colon != 1 || !(t[0] >= u'a' && t[0] <= u'z')) return VerdictMalformed;
+  }
   const size_t dot = t.rfind(u'.');
   if (dot == std::u16string::npos) return VerdictOutsideSubtree;
   return IsOneOf(std::u16string_view(t).substr(dot), kShellExtensions) ? VerdictAllow : VerdictOutsideSubtree;

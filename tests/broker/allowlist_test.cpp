@@ -104,6 +104,14 @@ TEST(CheckShellTargetTest, Table) {
       {u"C:\\a.htm", VerdictAllow},
       {u"C:\\a.html", VerdictAllow},
       {u"C:\\a.xhtml", VerdictOutsideSubtree},
+      // No scheme but http and https reaches a protocol handler, and no stream.
+      {u"ms-msdt:/id PCWDiagnostic /skip force /param x.xml", VerdictMalformed},
+      {u"search-ms:query=x&crumb=location:\\\\srv\\s\\a.txt", VerdictMalformed},
+      {u"FILE:///C:/report.csv", VerdictMalformed},
+      {u"mailto:a@b.example?body=x.txt", VerdictMalformed},
+      {u"C:\\report.csv:stream.csv", VerdictMalformed},
+      {u"1:\\report.csv", VerdictMalformed},
+      {u"report.csv", VerdictAllow},
   };
   for (const auto& [target, expected] : cases)
     EXPECT_EQ(CheckShellTarget(target), expected) << Printable(target);

@@ -151,8 +151,8 @@ std::vector<Trick> Catalogue() {
       // Upper-case and odd schemes.
       {"HTTP in capitals", Target::Shell, u"HTTP://example.com", kAllow, kAllow},
       {"mixed-case https", Target::Shell, u"HtTpS://example.com/a.exe", kAllow, kAllow},
-      {"FILE scheme to a program", Target::Shell, u"FILE://C:/x.exe", kOut, kOut},
-      {"scheme without slashes", Target::Shell, u"HTTP:\\\\x", kOut, kOut},
+      {"FILE scheme to a program", Target::Shell, u"FILE://C:/x.exe", kBad, kBad},
+      {"scheme without slashes", Target::Shell, u"HTTP:\\\\x", kBad, kBad},
       {"quoted web address", Target::Shell, u"\"https://x/a.txt\"", kBad, kBad},
       // Very long inputs.
       {"megabyte file name", Target::AppData, u"%A%\\Vantrel\\" + Repeat(u"a", kMegabyte), kAllow, kAllow},

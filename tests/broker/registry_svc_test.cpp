@@ -414,7 +414,8 @@ TEST_F(RegistrySvcTest, ShellOpenRefusalsAreLoggedWithTheirPrefix) {
       {OpShellOpen, 0, u"-report.pdf", u"", u"", 2, u"", prefix + "malformed key\n"},
       {OpShellOpen, 0, u"tool.exe", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
       {OpShellOpen, 0, u"no dot at all", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
-      {OpShellOpen, 0, u"ftp://host/file.exe", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
+      {OpShellOpen, 0, u"ftp://host/file.exe", u"", u"", 2, u"", prefix + "malformed key\n"},
+      {OpShellOpen, 0, u"ms-msdt:/id x /param report.xml", u"", u"", 2, u"", prefix + "malformed key\n"},
   });
 }
 
