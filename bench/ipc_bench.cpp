@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "bench/ipc_bench_server.h"
 #include "ipc/client_call.h"
 #include "ipc/pipe_handoff.h"
+#include "tests/ipc/ping_server.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct Connected {
 
 void BM_PingRoundTrip(benchmark::State& state) {
   Connected pipe("ping");
-  std::thread server([&] { bench::ServePings(pipe.server); });
+  std::thread server([&] { testing_support::ServePings(pipe.server); });
   ipc::BrokerReply reply;
   for (auto _ : state) {
     if (ipc::CallBroker(pipe.client, OpPing, u"", u"", u"", reply) != 1) state.SkipWithError("call failed");

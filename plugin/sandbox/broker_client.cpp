@@ -12,6 +12,7 @@
 #include "plugin/pickers/sandbox_diag.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/broker_handle.h"
+#include "plugin/sandbox/number_text.h"
 #include "plugin/sandbox/sandbox_env.h"
 
 namespace sandboxbroker {
@@ -23,17 +24,10 @@ constexpr char16_t kBrokerExe[] = u"VantrelBroker.exe";
 // process ends, shared with any plug-in that adopted them.
 ConnectState gState = NotTried;
 PipeTransportWithMessagePump* gChannel = nullptr;
-int64_t gPublishedHandle = -1;
 
-bool IsCSpace(char16_t c) {
-  return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
+// The handle adoption or the launch obtained: the channel's own.
+int64_t PublishedHandle() {
+  return gChannel != nullptr ? static_cast<int64_t>(gChannel->handle()) : -1;
 }
 
 // Holds `handle` in the channel object, creating it when there is none.
@@ -43,7 +37,6 @@ bool SetChannel(PipeHandle handle) {
     if (gChannel == nullptr) return false;
   }
   gChannel->Attach(handle);
-  gPublishedHandle = static_cast<int64_t>(handle);
   return true;
 }
 
@@ -64,10 +57,10 @@ bool Adopt() {
 
 bool Launch() {
   if (!OpenChannelViaHost(kBrokerExe)) return false;
-  if (gPublishedHandle != -1) {
+  if (PublishedHandle() != -1) {
     char16_t text[32] = {};
     char narrow[32] = {};
-    std::snprintf(narrow, sizeof(narrow), "%" PRIx64, static_cast<uint64_t>(gPublishedHandle));
+    std::snprintf(narrow, sizeof(narrow), "%" PRIx64, static_cast<uint64_t>(PublishedHandle()));
     for (size_t i = 0; narrow[i] != '\0'; ++i) text[i] = static_cast<char16_t>(narrow[i]);
     PublishChannel(text);
   }
@@ -95,25 +88,6 @@ void NoteStatus(uint32_t op, uint32_t status) {
 }
 
 }  // namespace
-
-uint64_t ParseHex64(const std::u16string& text) {
-  size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
-      i + 2 < text.size() && HexDigit(text[i + 2]) >= 0) {
-    i += 2;
-  }
-  uint64_t value = 0;
-  bool overflow = false;
-  for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
-    if (value >> 60 != 0) overflow = true;
-    value = (value << 4) | static_cast<uint64_t>(HexDigit(text[i]));
-  }
-  if (overflow) return std::numeric_limits<uint64_t>::max();
-  return negative ? 0 - value : value;
-}
 
 bool UseBroker() {
   if (!sandboxenv::IsLowIntegrity()) return false;
@@ -179,14 +153,13 @@ void Reset() {
   if (gChannel != nullptr) retired->push_back(gChannel);
   gState = NotTried;
   gChannel = nullptr;
-  gPublishedHandle = -1;
 }
 
 ConnectState State() {
   return gState;
 }
 int64_t PublishedHandle() {
-  return gPublishedHandle;
+  return sandboxbroker::PublishedHandle();
 }
 
 }  // namespace testing

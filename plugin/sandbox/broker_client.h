@@ -26,10 +26,6 @@ bool OpenChannelViaHost(const std::u16string& exeName);
 bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB, const std::u16string& textC,
           std::u16string& result);
 
-// wcstoull with base 16: blanks, one sign, an optional 0x, hexadecimal digits
-// up to the first other character; overflow gives all ones.
-uint64_t ParseHex64(const std::u16string& text);
-
 }  // namespace sandboxbroker
 
 #endif  // PLUGIN_SANDBOX_BROKER_CLIENT_H_

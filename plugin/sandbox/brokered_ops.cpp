@@ -1,6 +1,5 @@
 #include "plugin/sandbox/brokered_ops.h"
 
-#include <limits>
 #include <string>
 
 #include "ipc/wire.h"
@@ -9,14 +8,11 @@
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/broker_handle.h"
 #include "plugin/sandbox/direct_ops.h"
+#include "plugin/sandbox/number_text.h"
 #include "plugin/sandbox/sandbox_env.h"
 
 namespace sandboxbroker {
 namespace {
-
-bool IsCSpace(char16_t c) {
-  return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
 
 std::u16string Decimal(uint32_t value) {
   const std::string digits = std::to_string(value);
@@ -24,23 +20,6 @@ std::u16string Decimal(uint32_t value) {
 }
 
 }  // namespace
-
-int32_t ParseClampedInt32(const std::u16string& text) {
-  size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  int64_t magnitude = 0;
-  constexpr int64_t kCap = int64_t{1} << 32;  // past either limit; stop growing there
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - u'0');
-    if (magnitude > kCap) magnitude = kCap;
-  }
-  const int64_t value = negative ? -magnitude : magnitude;
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
 
 bool RegReadString(const std::string& keyPath, const std::string& valueName, std::string& text) {
   const std::u16string key = AnsiToWide(keyPath);

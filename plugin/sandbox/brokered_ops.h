@@ -23,9 +23,6 @@ bool ShellOpen(const std::string& target);
 // Replaces an existing target; the copy gets normal attributes.
 bool CopyFile(const std::string& existingPath, const std::string& newPath);
 
-// A reply text read as a signed decimal number clamped to 32 bits.
-int32_t ParseClampedInt32(const std::u16string& text);
-
 }  // namespace sandboxbroker
 
 #endif  // PLUGIN_SANDBOX_BROKERED_OPS_H_

@@ -5,7 +5,9 @@
 #include "plugin/sandbox/integrity_token.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 
-HFT gSandboxHFT = nullptr;
+// The call stubs reach the table through the module's table list, so the
+// handle lives there.
+HFT& gSandboxHFT = hostapi::Tables().tables[hostapi::Index(hostapi::TableId::kSandbox)];
 ASUns32 gSandboxHFTVersion = 0;
 
 namespace sandboxenv {
@@ -28,10 +30,8 @@ void RequestSandboxHFT() {
   END_HANDLER
   gSandboxHFT = table;
   gSandboxHFTVersion = kSandboxHFTVersion;
-  // The call stubs reach the table through the module's table list.
-  auto& tables = hostapi::Tables();
-  tables.tables[hostapi::Index(hostapi::TableId::kSandbox)] = table;
-  tables.versions[hostapi::Index(hostapi::TableId::kSandbox)] = table != nullptr ? table->version : 0;
+  hostapi::Tables().versions[hostapi::Index(hostapi::TableId::kSandbox)] =
+      table != nullptr ? table->version : 0;
 }
 
 bool IsValidTable(HFT table) {
@@ -91,9 +91,7 @@ void Reset() {
   gHftImported = false;
   gSandboxHFT = nullptr;
   gSandboxHFTVersion = 0;
-  auto& tables = hostapi::Tables();
-  tables.tables[hostapi::Index(hostapi::TableId::kSandbox)] = nullptr;
-  tables.versions[hostapi::Index(hostapi::TableId::kSandbox)] = 0;
+  hostapi::Tables().versions[hostapi::Index(hostapi::TableId::kSandbox)] = 0;
 }
 
 void ResetTokenState() {

@@ -8,7 +8,7 @@
 
 // The SandboxHFT as the host handed it over (null when it has none), and the
 // version asked for: 2.0, major in the high 16 bits.
-extern HFT gSandboxHFT;
+extern HFT& gSandboxHFT;
 extern ASUns32 gSandboxHFTVersion;
 
 namespace sandboxenv {

@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "tests/broker/broker_sandbox.h"
 
@@ -8,14 +7,6 @@ namespace testing_support {
 
 std::filesystem::path FsPath(std::u16string_view path) {
   return std::filesystem::path(std::u16string(path));
-}
-
-std::u16string RandomHex8() {
-  static constexpr char16_t kDigits[] = u"0123456789abcdef";
-  std::uint32_t value = std::random_device{}();
-  std::u16string hex;
-  for (int i = 0; i < 8; ++i, value >>= 4) hex.insert(hex.begin(), kDigits[value & 0xF]);
-  return hex;
 }
 
 bool WriteWholeFile(std::u16string_view path, std::string_view bytes) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/broker/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace testing_support {
 
@@ -52,8 +52,6 @@ class BrokerSandbox {
 };
 
 std::filesystem::path FsPath(std::u16string_view path);
-// Eight lowercase hexadecimal digits, different on every call.
-std::u16string RandomHex8();
 
 // Whole-file helpers on the paths the broker takes.
 bool WriteWholeFile(std::u16string_view path, std::string_view bytes);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "broker/registry_ops.h"
-#include "tests/broker/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace broker::regops {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "tests/broker/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace broker::regops {
 namespace {

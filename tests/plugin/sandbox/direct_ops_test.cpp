@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/plugin/sandbox/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace sandboxbroker::direct {
@@ -14,11 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bytes of a UTF-16 text as the registry stores it, with or without its
+// terminating U+0000.
+std::string StoredText(const std::u16string& text, bool withTerminator = true) {
+  return std::string(reinterpret_cast<const char*>(text.c_str()),
+                     (text.size() + (withTerminator ? 1 : 0)) * sizeof(char16_t));
+}
+
 class DirectOpsTest : public ::testing::Test {
  protected:
+  ~DirectOpsTest() override { testing_support::RemoveRawTree(0, key_); }
+
   testing_support::ScopedTempFolder temp_;
-  testing_support::ScopedTestRegistry registry_;
-  const std::u16string key_ = registry_.key();
+  testing_support::RegistrySandbox registry_;
+  const std::u16string key_ = u"Software\\Vantrel\\VeriluneTest-" + testing_support::RandomHex8();
 };
 
 TEST_F(DirectOpsTest, StringRoundTripAndMissingValue) {
@@ -52,14 +61,16 @@ TEST_F(DirectOpsTest, DwordRoundTripAndTypeChecks) {
 }
 
 TEST_F(DirectOpsTest, ExpandableStringIsReadUnexpanded) {
-  registry_.SetRaw(u"Expand", /*REG_EXPAND_SZ*/ 2, u"%TEMP%\\x");
+  ASSERT_TRUE(testing_support::SetRawValue(0, key_, u"Expand", testing_support::kRegExpandSz,
+                                           StoredText(u"%TEMP%\\x")));
   std::u16string value;
   EXPECT_TRUE(RegReadString(key_, u"Expand", &value));
   EXPECT_EQ(value, u"%TEMP%\\x");
 }
 
 TEST_F(DirectOpsTest, StringStoredWithoutTerminatorReadsWhole) {
-  registry_.SetRaw(u"Bare", /*REG_SZ*/ 1, u"abc", /*withTerminator=*/false);
+  ASSERT_TRUE(testing_support::SetRawValue(0, key_, u"Bare", testing_support::kRegSz,
+                                           StoredText(u"abc", /*withTerminator=*/false)));
   std::u16string value;
   EXPECT_TRUE(RegReadString(key_, u"Bare", &value));
   EXPECT_EQ(value, u"abc");

@@ -20,11 +20,11 @@
 #include "plugin/sandbox/direct_ops.h"
 #include "plugin/sandbox/sandbox_env.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
-#include "tests/plugin/sandbox/registry_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
 #include "tests/support/host_session.h"
 #include "tests/support/memory_pdf_model.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace sandboxbroker {
@@ -76,6 +76,7 @@ class SandboxSessionTest : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     ResetProcessState();
+    testing_support::RemoveRawTree(0, key_);
   }
 
   static void ResetProcessState() {
@@ -112,11 +113,12 @@ class SandboxSessionTest : public ::testing::Test {
   }
 
   std::string Key(const std::string& below = "") const {
-    return Narrow(registry_.key()) + (below.empty() ? "" : "\\" + below);
+    return Narrow(key_) + (below.empty() ? "" : "\\" + below);
   }
 
   testing_support::ScopedTempFolder temp_;
-  testing_support::ScopedTestRegistry registry_;
+  testing_support::RegistrySandbox registry_;
+  const std::u16string key_ = u"Software\\Vantrel\\VeriluneTest-" + testing_support::RandomHex8();
   fixtures::MemoryPdfModel model_;
   std::unique_ptr<fixtures::HostSession> session_;
   std::function<int64_t()> launcher_;
@@ -130,7 +132,7 @@ TEST_F(SandboxSessionTest, NotLowTakesTheDirectPathsAndTouchesNeitherLogNorVaria
   EXPECT_TRUE(sandboxenv::HftImported());
   EXPECT_TRUE(RegWriteString(Key(), "FilePath", "C:\\a.pdf"));
   std::u16string direct;
-  EXPECT_TRUE(direct::RegReadString(registry_.key(), u"FilePath", &direct));
+  EXPECT_TRUE(direct::RegReadString(key_, u"FilePath", &direct));
   EXPECT_EQ(direct, u"C:\\a.pdf");
   EXPECT_EQ(launches_, 0);
   EXPECT_EQ(testing::State(), NotTried);
@@ -143,9 +145,9 @@ TEST_F(SandboxSessionTest, LowWithoutTheTableNotesItAndStaysDirect) {
   EXPECT_FALSE(sandboxenv::HftImported());
   EXPECT_TRUE(sandboxenv::IsLowIntegrity());
   EXPECT_EQ(Count("SandboxHFT not exported by this Acrobat - persistence stays on the direct Win32 path"), 1);
-  EXPECT_TRUE(RegWriteDword(registry_.key(), u"SelectedOption", 2));
+  EXPECT_TRUE(RegWriteDword(key_, u"SelectedOption", 2));
   uint32_t value = 0;
-  EXPECT_TRUE(direct::RegReadDword(registry_.key(), u"SelectedOption", &value));
+  EXPECT_TRUE(direct::RegReadDword(key_, u"SelectedOption", &value));
   EXPECT_EQ(value, 2u);
   EXPECT_EQ(launches_, 0);
   EXPECT_EQ(testing::State(), NotTried);
@@ -165,21 +167,21 @@ TEST_F(SandboxSessionTest, LowWithTheTableLaunchesPublishesAndBrokersEveryOperat
 
   // The broker really wrote the store the direct path reads.
   std::u16string direct;
-  EXPECT_TRUE(direct::RegReadString(registry_.key(), u"FilePath", &direct));
+  EXPECT_TRUE(direct::RegReadString(key_, u"FilePath", &direct));
   EXPECT_EQ(direct, u"C:\\in\\a b.pdf");
   std::string text;
   EXPECT_TRUE(RegReadString(Key(), "FilePath", text));
   EXPECT_EQ(text, "C:\\in\\a b.pdf");
 
-  EXPECT_TRUE(RegWriteDword(registry_.key(), u"SelectedOption", 1));
+  EXPECT_TRUE(RegWriteDword(key_, u"SelectedOption", 1));
   uint32_t number = 0;
-  EXPECT_TRUE(RegReadDword(registry_.key(), u"SelectedOption", number));
+  EXPECT_TRUE(RegReadDword(key_, u"SelectedOption", number));
   EXPECT_EQ(number, 1u);
   // Written unsigned, read back clamped to the signed range.
-  EXPECT_TRUE(RegWriteDword(registry_.key(), u"Big", 4294967295u));
-  EXPECT_TRUE(direct::RegReadDword(registry_.key(), u"Big", &number));
+  EXPECT_TRUE(RegWriteDword(key_, u"Big", 4294967295u));
+  EXPECT_TRUE(direct::RegReadDword(key_, u"Big", &number));
   EXPECT_EQ(number, 4294967295u);
-  EXPECT_TRUE(RegReadDword(registry_.key(), u"Big", number));
+  EXPECT_TRUE(RegReadDword(key_, u"Big", number));
   EXPECT_EQ(number, 2147483647u);
 
   text = "default";
@@ -222,7 +224,7 @@ TEST_F(SandboxSessionTest, AdoptsAChannelAnotherPlugInPublished) {
   EXPECT_EQ(testing_support::GetEnv(kVariable), Hex(published));
   EXPECT_NE(testing::PublishedHandle(), published);  // its own duplicate
   std::u16string direct;
-  EXPECT_TRUE(direct::RegReadString(registry_.key(), u"FilePath", &direct));
+  EXPECT_TRUE(direct::RegReadString(key_, u"FilePath", &direct));
   EXPECT_EQ(direct, u"adopted");
 }
 

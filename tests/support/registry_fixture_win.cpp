@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/broker/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/posix/registry.h"
-#include "tests/broker/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -1,4 +1,4 @@
-#include "plugin/sandbox/broker_client.h"
+#include "plugin/sandbox/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,28 @@ TEST(ParseHex64Test, ReadsLikeWcstoullBase16) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseHex64(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+}
+
+TEST(ParseClampedInt32Test, ReadsSignedDecimalClampedTo32Bits) {
+  struct Case {
+    std::u16string text;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {u"1", 1},
+      {u"", 0},
+      {u"abc", 0},
+      {u"  \t+42x", 42},
+      {u"-5", -5},
+      {u"4294967295", 2147483647},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", -2147483647 - 1},
+      {u"-99999999999999999999", -2147483647 - 1},
+      {u"--1", 0},
+      {u"0x10", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseClampedInt32(c.text), c.value) << std::string(c.text.begin(), c.text.end());
 }
 
 }  // namespace

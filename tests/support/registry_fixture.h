@@ -1,7 +1,7 @@
 // Test-side access to the platform's registry: the raw values the broker's
 // primitives never write themselves, and a private place for each test.
-#ifndef TESTS_BROKER_REGISTRY_FIXTURE_H_
-#define TESTS_BROKER_REGISTRY_FIXTURE_H_
+#ifndef TESTS_SUPPORT_REGISTRY_FIXTURE_H_
+#define TESTS_SUPPORT_REGISTRY_FIXTURE_H_
 
 #include <cstdint>
 #include <string>
@@ -28,6 +28,10 @@ class RegistrySandbox {
   std::string folder_;
 };
 
+// Eight lowercase hexadecimal digits, different on every call: for names of
+// keys and folders private to one test.
+std::u16string RandomHex8();
+
 // Stores exactly `bytes` with `type`, creating the key. On Windows the bytes
 // are followed in memory by a non-zero unit, so nothing adds a terminator.
 bool SetRawValue(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t type,
@@ -40,4 +44,4 @@ bool RemoveRawTree(int32_t hive, std::u16string_view key);
 
 }  // namespace testing_support
 
-#endif  // TESTS_BROKER_REGISTRY_FIXTURE_H_
+#endif  // TESTS_SUPPORT_REGISTRY_FIXTURE_H_
