@@ -27,10 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "host/qpdf/qpdf_model.h"
-#include "platform/hostapi/host_calls.h"
-#include "plugin/checker/doccheck.h"
-#include "tests/support/host_session.h"
+#include "bench/doccheck_tables.h"
 #include "tests/support/pdf_fixtures.h"
 
 extern char** environ;
@@ -38,30 +35,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-void Generate(const fs::path& dir, int count) {
-  using fixtures::MarkInfo;
-  using fixtures::XmpPacket;
-  fs::create_directories(dir);
-  const std::string ids[] = {
-      "",
-      "pdfaid:part=\"2\" pdfaid:conformance=\"B\"",
-      "pdfuaid:part=\"1\" pdfaid:part=\"2\" pdfaid:conformance=\"A\"",
-      "pdfaid:part=\"4\"",
-  };
-  for (int i = 0; i < count; ++i) {
-    fixtures::PdfSpec spec;
-    spec.markInfo = i % 3 == 0   ? MarkInfo::kMissing
-                    : i % 3 == 1 ? MarkInfo::kMarkedTrue
-                                 : MarkInfo::kMarkedFalse;
-    if (i % 5 != 0) spec.metadata = XmpPacket(ids[i % 4]);
-    spec.flateMetadata = i % 2 == 0;
-    spec.objectStreams = i % 4 == 1;
-    char name[32];
-    std::snprintf(name, sizeof name, "doc%06d.pdf", i);
-    fixtures::WritePdf(dir / name, spec);
-  }
-}
+using bench::CheckThroughTables;
+using bench::PdfFiles;
 
 // A tagged PDF/A-2b file whose page content is a `holeBytes` stream of zeros
 // (a sparse hole, so it costs no disk) and whose xref is missing, so that
@@ -90,38 +65,6 @@ void WriteBigDamagedPdf(const fs::path& path, off_t holeBytes) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::exit(1);
   }
-}
-
-std::vector<std::string> PdfFiles(const fs::path& dir) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// Through the host's tables, as the plug-in does it.
-size_t CheckThroughTables(const std::vector<std::string>& files) {
-  host::QpdfModel model;
-  fixtures::HostSession session(model);
-  if (!session.ready()) {
-    std::fprintf(stderr, "setup refused\n");
-    std::exit(1);
-  }
-  size_t identified = 0;
-  for (const std::string& file : files) {
-    PDDoc doc = nullptr;
-    DURING
-    doc = session.Open(file);
-    identified += doccheck::IsTagged(doc) ? 1 : 0;
-    identified += doccheck::PdfUaStatus(doc) != "No" ? 1 : 0;
-    identified += doccheck::PdfAStatus(doc) != "No" ? 1 : 0;
-    HANDLER
-    END_HANDLER
-    if (doc != nullptr) PDDocClose(doc);
-  }
-  return identified;
 }
 
 std::shared_ptr<QPDFLogger> Silent() {
@@ -230,7 +173,7 @@ int main(int argc, char** argv) {
 
   const bool temporary = dir.empty();
   if (temporary) dir = fs::temp_directory_path() / ("doccheck_bench_" + std::to_string(getpid()));
-  if (!fs::exists(dir) || PdfFiles(dir).empty()) Generate(dir, files);
+  if (!fs::exists(dir) || PdfFiles(dir).empty()) bench::GeneratePdfs(dir, files);
   std::printf("folder %s, %zu PDFs, %d rounds each, one thread\n", dir.c_str(), PdfFiles(dir).size(), rounds);
   std::fflush(stdout);
   int status = Spawn("bare", dir, rounds);

@@ -1,45 +1,27 @@
 #include "host/qpdf/block_input_source.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 namespace host {
 
-std::shared_ptr<BlockInputSource> BlockInputSource::Open(const std::string& path, int* errnum) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *errnum = errno;
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *errnum = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return nullptr;
-  }
-  return std::shared_ptr<BlockInputSource>(new BlockInputSource(fd, path, st.st_size));
+std::shared_ptr<BlockInputSource> BlockInputSource::Open(const std::string& path, FileOpenError* error) {
+  std::unique_ptr<BlockFile> file = BlockFile::Open(path, error);
+  if (file == nullptr) return nullptr;
+  return std::shared_ptr<BlockInputSource>(new BlockInputSource(std::move(file), path));
 }
 
-BlockInputSource::BlockInputSource(int fd, std::string name, qpdf_offset_t size)
-    : fd_(fd), name_(std::move(name)), size_(size) {}
-
-BlockInputSource::~BlockInputSource() {
-  ::close(fd_);
-}
+BlockInputSource::BlockInputSource(std::unique_ptr<BlockFile> file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)), size_(file_->size()) {}
 
 size_t BlockInputSource::ReadFully(char* out, size_t length, qpdf_offset_t at) {
   size_t done = 0;
   while (done < length) {
-    const ssize_t n = ::pread(fd_, out + done, length - done, at + static_cast<qpdf_offset_t>(done));
+    std::string error;
+    const int64_t n = file_->ReadAt(out + done, length - done, at + static_cast<qpdf_offset_t>(done), &error);
     ++preads_;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error(name_ + ": read failed: " + std::strerror(errno));
+    if (n < 0) throw std::runtime_error(name_ + ": read failed: " + error);
     if (n == 0) break;  // the file shrank under us: what is there is all there is
     done += static_cast<size_t>(n);
   }

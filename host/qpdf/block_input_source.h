@@ -1,4 +1,4 @@
-// A qpdf input source over a file read with pread, a block at a time, through
+// A qpdf input source over a file read at offsets, a block at a time, through
 // a small cache: qpdf's many short seeks and reads cost no system calls once a
 // block is in, and memory stays bounded however large the file is.
 #ifndef HOST_QPDF_BLOCK_INPUT_SOURCE_H_
@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "host/qpdf/block_file.h"
+
 namespace host {
 
 class BlockInputSource : public InputSource {
@@ -18,10 +20,10 @@ class BlockInputSource : public InputSource {
   static constexpr size_t kBlockSize = 64 * 1024;
   static constexpr size_t kBlocks = 4;
 
-  // Opens `path` for reading; null with `errnum` set when it cannot.
-  static std::shared_ptr<BlockInputSource> Open(const std::string& path, int* errnum);
+  // Opens `path` (UTF-8) for reading; null with `error` set when it cannot.
+  static std::shared_ptr<BlockInputSource> Open(const std::string& path, FileOpenError* error);
 
-  ~BlockInputSource() override;
+  ~BlockInputSource() override = default;
   BlockInputSource(const BlockInputSource&) = delete;
   BlockInputSource& operator=(const BlockInputSource&) = delete;
 
@@ -38,7 +40,7 @@ class BlockInputSource : public InputSource {
   uint64_t preads() const { return preads_; }
 
  private:
-  BlockInputSource(int fd, std::string name, qpdf_offset_t size);
+  BlockInputSource(std::unique_ptr<BlockFile> file, std::string name);
 
   struct Block {
     qpdf_offset_t start = -1;
@@ -52,7 +54,7 @@ class BlockInputSource : public InputSource {
   const Block& BlockAt(qpdf_offset_t offset);
   size_t ReadFully(char* out, size_t length, qpdf_offset_t at);
 
-  int fd_;
+  std::unique_ptr<BlockFile> file_;
   std::string name_;
   qpdf_offset_t size_;
   qpdf_offset_t pos_ = 0;

@@ -137,8 +137,8 @@ class QpdfDocument : public PdfDocument {
 }  // namespace
 
 std::unique_ptr<PdfDocument> QpdfModel::Open(const std::string& path, bool repair) {
-  int errnum = 0;
-  std::shared_ptr<BlockInputSource> source = BlockInputSource::Open(path, &errnum);
+  FileOpenError error = FileOpenError::kNone;
+  std::shared_ptr<BlockInputSource> source = BlockInputSource::Open(path, &error);
   if (source == nullptr) throw HostFailure(kASErrFileOpen);
   auto doc = std::make_unique<QpdfDocument>();
   doc->Open(std::move(source), repair);

@@ -4,12 +4,13 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 
-#include <unistd.h>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include "tests/support/scoped_temp_folder.h"
+#include "tests/support/utf8_path.h"
 
 namespace host {
 namespace {
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 class BlockInputSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::path(::testing::TempDir()) / ("block_input_" + std::to_string(getpid()) + ".bin");
+    path_ = temp_.path() / "block_input.bin";
     // Several blocks of text with line ends of every kind, and runs of them
     // across block boundaries.
     std::mt19937 random(42);
@@ -30,17 +31,18 @@ class BlockInputSourceTest : public ::testing::Test {
     for (size_t b = 1; b <= 5; ++b) bytes_.replace(b * BlockInputSource::kBlockSize - 2, 4, "\r\n\r\n");
     std::ofstream(path_, std::ios::binary).write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
   }
-  void TearDown() override { fs::remove(path_); }
+  std::string Utf8(const fs::path& path) const { return testing_support::Utf8FromPath(path); }
 
+  testing_support::ScopedTempFolder temp_;
   fs::path path_;
   std::string bytes_;
 };
 
 // Any sequence of operations gives what qpdf's own in-memory source gives.
 TEST_F(BlockInputSourceTest, BehavesLikeAnInMemorySource) {
-  int errnum = 0;
-  auto ours = BlockInputSource::Open(path_.string(), &errnum);
-  ASSERT_NE(ours, nullptr) << errnum;
+  FileOpenError error = FileOpenError::kNone;
+  auto ours = BlockInputSource::Open(Utf8(path_), &error);
+  ASSERT_NE(ours, nullptr) << static_cast<int>(error);
   BufferInputSource reference("reference", bytes_);
   std::mt19937 random(7);
   const auto size = static_cast<qpdf_offset_t>(bytes_.size());
@@ -91,8 +93,8 @@ TEST_F(BlockInputSourceTest, BehavesLikeAnInMemorySource) {
 }
 
 TEST_F(BlockInputSourceTest, ShortReadsOfOneBlockCostOneSystemRead) {
-  int errnum = 0;
-  auto source = BlockInputSource::Open(path_.string(), &errnum);
+  FileOpenError error = FileOpenError::kNone;
+  auto source = BlockInputSource::Open(Utf8(path_), &error);
   ASSERT_NE(source, nullptr);
   char c = 0;
   for (qpdf_offset_t at = 0; at < 1000; at += 3) {
@@ -104,14 +106,41 @@ TEST_F(BlockInputSourceTest, ShortReadsOfOneBlockCostOneSystemRead) {
 }
 
 TEST_F(BlockInputSourceTest, OpenFailuresSayWhy) {
-  int errnum = 0;
-  EXPECT_EQ(BlockInputSource::Open((path_.string() + ".missing"), &errnum), nullptr);
-  EXPECT_EQ(errnum, ENOENT);
-  EXPECT_EQ(BlockInputSource::Open(path_.parent_path().string(), &errnum), nullptr);
-  EXPECT_EQ(errnum, EISDIR);
-  auto source = BlockInputSource::Open(path_.string(), &errnum);
+  const struct {
+    std::string path;
+    FileOpenError expected;
+  } cases[] = {
+      {Utf8(path_) + ".missing", FileOpenError::kNotFound},
+      {Utf8(temp_.path() / "no_such_folder" / "file.pdf"), FileOpenError::kNotFound},
+      {Utf8(temp_.path()), FileOpenError::kIsDirectory},
+      {"", FileOpenError::kNotFound},
+  };
+  for (const auto& c : cases) {
+    FileOpenError error = FileOpenError::kNone;
+    EXPECT_EQ(BlockInputSource::Open(c.path, &error), nullptr) << c.path;
+    EXPECT_EQ(error, c.expected) << c.path;
+  }
+  FileOpenError error = FileOpenError::kNone;
+  auto source = BlockInputSource::Open(Utf8(path_), &error);
   ASSERT_NE(source, nullptr);
+  EXPECT_EQ(error, FileOpenError::kNone);
   EXPECT_THROW(source->seek(-1, SEEK_SET), std::runtime_error);
+}
+
+// Host paths are UTF-8; a name beyond ASCII opens and reads the same bytes.
+TEST_F(BlockInputSourceTest, OpensANonAsciiName) {
+  const std::string name =
+      "\xC3\xBC"
+      "ber \xD0\xB4\xD0\xBE\xD0\xBA \xE6\x96\x87\xE6\x9B\xB8.bin";
+  const fs::path renamed = temp_.path() / testing_support::PathFromUtf8(name);
+  fs::copy_file(path_, renamed);
+  FileOpenError error = FileOpenError::kNone;
+  auto source = BlockInputSource::Open(Utf8(temp_.path()) + "/" + name, &error);
+  ASSERT_NE(source, nullptr) << static_cast<int>(error);
+  EXPECT_EQ(source->size(), static_cast<qpdf_offset_t>(bytes_.size()));
+  std::string head(100, '\0');
+  ASSERT_EQ(source->read(head.data(), head.size()), head.size());
+  EXPECT_EQ(head, bytes_.substr(0, head.size()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/pdf_fixtures.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
@@ -72,7 +73,10 @@ void WritePdf(const std::filesystem::path& path, const PdfSpec& spec) {
     stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
     root.replaceKey("/Metadata", pdf.makeIndirectObject(stream));
   }
-  QPDFWriter writer(pdf, path.c_str());
+  // Written to memory first: the path may hold characters a narrow file name
+  // cannot carry on Windows.
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
   writer.setDeterministicID(spec.userPassword.empty());
   writer.setStaticID(!spec.userPassword.empty());
   // Streams are written exactly as given: compressed only when asked.
@@ -84,6 +88,8 @@ void WritePdf(const std::filesystem::path& path, const PdfSpec& spec) {
                                      qpdf_r3p_full, true);
   }
   writer.write();
+  const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+  WriteText(path, std::string_view(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize()));
 }
 
 std::string XmpPacket(std::string_view attributes, std::string_view body) {

@@ -2,14 +2,16 @@
 // model; the files are written by qpdf when the suite starts.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
+#include <memory>
 
 #include "host/qpdf/qpdf_model.h"
 #include "platform/hostapi/host_calls.h"
 #include "plugin/checker/doccheck.h"
 #include "tests/support/host_session.h"
 #include "tests/support/pdf_fixtures.h"
+#include "tests/support/scoped_temp_folder.h"
+#include "tests/support/utf8_path.h"
 
 namespace doccheck {
 namespace {
@@ -18,6 +20,11 @@ namespace fs = std::filesystem;
 using fixtures::MarkInfo;
 using fixtures::PdfSpec;
 using fixtures::XmpPacket;
+using testing_support::PathFromUtf8;
+
+// A name with Latin, Greek and CJK letters: on Windows it opens only if the
+// path stays UTF-8 up to the wide Win32 call.
+constexpr char kNonAsciiName[] = "r\xC3\xA9sum\xC3\xA9 \xCE\xB1\xCE\xB2 \xE6\x96\x87\xE6\x9B\xB8.pdf";
 
 // A packet long enough that half of its compressed bytes still hold the
 // identification attributes, which come first.
@@ -45,11 +52,11 @@ struct Expected {
 class DocCheckPdfTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = fs::path(::testing::TempDir()) / ("doccheck_pdf_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
+    temp_ = std::make_unique<testing_support::ScopedTempFolder>();
+    dir_ = temp_->path();
     const std::string ua1 = "pdfuaid:part=\"1\"";
     const std::string a2b = "pdfaid:part=\"2\" pdfaid:conformance=\"B\"";
-    auto write = [](const std::string& name, PdfSpec spec) { fixtures::WritePdf(dir_ / name, spec); };
+    auto write = [](const std::string& name, PdfSpec spec) { fixtures::WritePdf(File(name), spec); };
 
     const MarkInfo tagged = MarkInfo::kMarkedTrue;
     write("marked_true.pdf", Spec(tagged));
@@ -80,32 +87,37 @@ class DocCheckPdfTest : public ::testing::Test {
     streams.objectStreams = true;
     write("object_streams.pdf", streams);
     write("damaged_xref.pdf", Spec(tagged, XmpPacket(a2b)));
-    fixtures::BreakXrefOffset(dir_ / "damaged_xref.pdf");
+    fixtures::BreakXrefOffset(File("damaged_xref.pdf"));
     PdfSpec damagedStreams = Spec(tagged, XmpPacket(a2b));
     damagedStreams.objectStreams = true;
     write("damaged_xref_stream.pdf", damagedStreams);
-    fixtures::BreakXrefOffset(dir_ / "damaged_xref_stream.pdf");
+    fixtures::BreakXrefOffset(File("damaged_xref_stream.pdf"));
     PdfSpec encrypted = Spec(tagged, XmpPacket(a2b));
     encrypted.userPassword = "u";
     write("encrypted.pdf", encrypted);
     write("truncated.pdf", Spec(tagged, XmpPacket(a2b)));
-    fixtures::Truncate(dir_ / "truncated.pdf", 0.3);
-    fixtures::WriteText(dir_ / "not_a_pdf.pdf", "This is a plain text file with a .pdf name.\n");
+    fixtures::Truncate(File("truncated.pdf"), 0.3);
+    fixtures::WriteText(File("not_a_pdf.pdf"), "This is a plain text file with a .pdf name.\n");
+    write(kNonAsciiName, Spec(tagged, XmpPacket(ua1 + " " + a2b)));
   }
 
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static void TearDownTestSuite() { temp_.reset(); }
 
   DocCheckPdfTest() : session_(model_) {}
   void SetUp() override { ASSERT_TRUE(session_.ready()); }
   void TearDown() override { EXPECT_EQ(session_.server().LiveObjects(), 0u); }
 
-  static std::string Path(const std::string& name) { return (dir_ / name).string(); }
+  static fs::path File(const std::string& name) { return dir_ / PathFromUtf8(name); }
+  // The host takes paths as UTF-8.
+  static std::string Path(const std::string& name) { return testing_support::Utf8FromPath(File(name)); }
 
+  static std::unique_ptr<testing_support::ScopedTempFolder> temp_;
   static fs::path dir_;
   host::QpdfModel model_;
   fixtures::HostSession session_;
 };
 
+std::unique_ptr<testing_support::ScopedTempFolder> DocCheckPdfTest::temp_;
 fs::path DocCheckPdfTest::dir_;
 
 TEST_F(DocCheckPdfTest, ChecksEachFixture) {
@@ -132,6 +144,7 @@ TEST_F(DocCheckPdfTest, ChecksEachFixture) {
       {"object_streams.pdf", true, "PDF/UA-2", "PDF/A-2u"},
       {"damaged_xref.pdf", true, "No", "PDF/A-2b"},
       {"damaged_xref_stream.pdf", true, "No", "PDF/A-2b"},
+      {kNonAsciiName, true, "PDF/UA-1", "PDF/A-2b"},
   };
   for (const Expected& e : cases) {
     PDDoc doc = nullptr;

@@ -1,0 +1,45 @@
+// A file opened for reading at offsets: the operating-system half of the
+// block input source (pread on POSIX, ReadFile at an offset on Windows).
+#ifndef HOST_QPDF_BLOCK_FILE_H_
+#define HOST_QPDF_BLOCK_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace host {
+
+enum class FileOpenError {
+  kNone,
+  kNotFound,
+  kIsDirectory,
+  kNotRegular,  // a device, pipe or other non-file
+  kOther,
+};
+
+class BlockFile {
+ public:
+  // Opens `path` (UTF-8) for reading; null with `error` set when it cannot.
+  static std::unique_ptr<BlockFile> Open(const std::string& path, FileOpenError* error);
+
+  ~BlockFile();
+  BlockFile(const BlockFile&) = delete;
+  BlockFile& operator=(const BlockFile&) = delete;
+
+  int64_t size() const { return size_; }
+
+  // Reads up to `length` bytes at `offset` into `out`: the count read, 0 at
+  // the end of the file, or -1 with `error` describing the failure.
+  int64_t ReadAt(char* out, size_t length, int64_t offset, std::string* error);
+
+ private:
+  BlockFile(intptr_t handle, int64_t size) : handle_(handle), size_(size) {}
+
+  intptr_t handle_;  // a file descriptor or a HANDLE
+  int64_t size_;
+};
+
+}  // namespace host
+
+#endif  // HOST_QPDF_BLOCK_FILE_H_
