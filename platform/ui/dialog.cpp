@@ -2,6 +2,29 @@
 
 #include "platform/ui/window_state.h"
 
+#include <map>
+
+namespace ui {
+namespace {
+
+std::map<UINT, const DialogTemplate*>& Templates() {
+  static std::map<UINT, const DialogTemplate*> templates;
+  return templates;
+}
+
+}  // namespace
+
+void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
+  Templates()[dialogTemplate.id] = &dialogTemplate;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id) {
+  auto it = Templates().find(id);
+  return it != Templates().end() ? it->second : nullptr;
+}
+
+}  // namespace ui
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -41,7 +64,7 @@ void CDialog::DestroyControls() {
 }
 
 INT_PTR CDialog::DoModal() {
-  const ui::DialogTemplate* dialogTemplate = AfxFindDialogTemplate(m_nIDHelp);
+  const ui::DialogTemplate* dialogTemplate = ui::FindDialogTemplate(m_nIDHelp);
   if (dialogTemplate == nullptr) return -1;
   DestroyControls();
   Attach(reinterpret_cast<HWND>(VuiNewWindow()));

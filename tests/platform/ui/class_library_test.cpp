@@ -52,7 +52,7 @@ TestApp theApp;
 
 class TestDialog : public CDialog {
  public:
-  TestDialog() : CDialog(kTemplateId) {}
+  TestDialog() : CDialog(kTemplateId) { ui::RegisterDialogTemplate(kTemplate); }
 
   std::string text;
   int box = 0;
@@ -92,14 +92,6 @@ void PumpAll() {
     DispatchMessage(&msg);
   }
 }
-
-}  // namespace
-
-const ui::DialogTemplate* AfxFindDialogTemplate(UINT id) {
-  return id == kTemplateId ? &kTemplate : nullptr;
-}
-
-namespace {
 
 TEST(ClassLibraryDialog, ShowsTheTemplateAndMovesMembersIntoControls) {
   testing_support::ScriptedUi ui;
