@@ -1,116 +1,30 @@
-// The main dialog opened from a test as the menu command opens it, with its
-// settings in a real registry store (the POSIX store, or Wine's registry),
-// the stand-in host's tables and the scripted UI driver.
-#include <cstring>
-#include <memory>
+// The main dialog: opening, enabling, radios, browsing, tooltips and the
+// settings, with a real registry store.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/app_for_testing.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "host/broker_launcher.h"
 #include "plugin/sandbox/ansi_text.h"
-#include "plugin/sandbox/broker_client_for_testing.h"
+#include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
-#include "plugin/shell/verilune_dialog.h"
-#include "tests/support/host_session.h"
-#include "tests/support/memory_pdf_model.h"
-#include "tests/support/registry_fixture.h"
-#include "tests/support/scripted_ui.h"
+#include "tests/plugin/shell/verilune_dialog_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scoped_temp_folder.h"
 
+namespace testing_support {
 namespace {
 
-// As the module's application object: the registry key word set in the
-// constructor, before the application has a name.
-class TestApp : public CWinApp {
- public:
-  TestApp() { SetRegistryKey("Vantrel"); }
-};
-TestApp theApp;
-
-constexpr char kActiveDoc[] = "/docs/active.pdf";
-constexpr int kRadios[] = {IDC_RADIO_FILE, IDC_RADIO_FOLDER, IDC_RADIO_CURRENT_PDF};
-
-std::string Narrow(const std::u16string& text) {
-  return std::string(text.begin(), text.end());
-}
-
-class VeriluneDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetProcessState();
-    sandboxenv::testing::SetTokenState(sandboxenv::NotLow);
-    model_.Add(kActiveDoc, std::make_shared<fixtures::MemoryDocument>(
-                               fixtures::MemoryDocument{fixtures::Catalog(nullptr), std::nullopt, false}));
-    session_ = std::make_unique<fixtures::HostSession>(model_);
-    ASSERT_TRUE(session_->ready());
-    UseModule(module_ + ".api");
-  }
-
-  void TearDown() override {
-    session_.reset();
-    ui::testing::RenameModule(nullptr);
-    ResetProcessState();
-    testing_support::RemoveRawTree(0, sandboxbroker::AnsiToWide("Software\\Vantrel\\" + module_ + ".INI"));
-  }
-
-  static void ResetProcessState() {
-    sandboxenv::testing::Reset();
-    sandboxbroker::testing::Reset();
-    sandboxdiag::testing::Reset();
-  }
-
-  // The module file is `fileName`; the settings key follows it.
-  void UseModule(const std::string& fileName) {
-    ui::testing::RenameModule(("/opt/host/plug_ins/" + fileName).c_str());
-  }
-
-  std::string Key() const { return "Software\\Vantrel\\" + module_ + ".INI\\Verilune"; }
-  std::u16string WideKey() const { return sandboxbroker::AnsiToWide(Key()); }
-
-  void Store(const std::string& name, const std::string& text) {
-    ASSERT_TRUE(sandboxbroker::RegWriteString(Key(), name, text));
-  }
-  void Store(const std::u16string& name, uint32_t value) {
-    ASSERT_TRUE(sandboxbroker::RegWriteDword(WideKey(), name, value));
-  }
-
-  bool KeyExists() {
-    uint32_t type = 0;
-    std::string bytes;
-    // Any of the six values tells; none of them means nothing was written.
-    for (const char16_t* name : {u"FilePath", u"FolderPath", u"IncludeSubfolders", u"OpenInExcel",
-                                 u"ShowInAlert", u"SelectedOption"}) {
-      if (testing_support::GetRawValue(0, WideKey(), name, &type, &bytes)) return true;
-    }
-    return false;
-  }
-
-  void OpenActiveDoc() { ASSERT_TRUE(session_->server().OpenActiveDocument(kActiveDoc)); }
-
-  // The source radios as shown: which of File, Folder, Current PDF is checked.
-  std::vector<bool> Radios(const testing_support::ShownDialog& shown) const {
-    std::vector<bool> checked;
-    for (int id : kRadios) checked.push_back(shown.Control(id).checked);
-    return checked;
-  }
-
-  testing_support::RegistrySandbox registry_;
-  const std::string module_ = "VeriluneTest-" + Narrow(testing_support::RandomHex8());
-  fixtures::MemoryPdfModel model_;
-  std::unique_ptr<fixtures::HostSession> session_;
-};
-
 TEST_F(VeriluneDialogTest, OpensWithTemplate101AndTheDefaultsOnFirstUse) {
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   ui.Escape();
   CVeriluneDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   ASSERT_EQ(ui.Steps().size(), 1u);
-  const testing_support::ShownDialog& shown = ui.Steps()[0];
+  const ShownDialog& shown = ui.Steps()[0];
   EXPECT_EQ(shown.templateId, 101);
   EXPECT_EQ(shown.caption, "Verilune");
   EXPECT_EQ(Radios(shown), (std::vector<bool>{true, false, false}));
@@ -154,7 +68,7 @@ TEST_F(VeriluneDialogTest, AdjustsTheSavedSourceToTheActiveDocument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::RemoveRawTree(0, WideKey());
+    RemoveRawTree(0, WideKey());
     if (c.saved >= 0) Store(u"SelectedOption", static_cast<uint32_t>(c.saved));
     if (c.filePath != nullptr) Store("FilePath", c.filePath);
     if (c.activeDoc) {
@@ -162,7 +76,7 @@ TEST_F(VeriluneDialogTest, AdjustsTheSavedSourceToTheActiveDocument) {
     } else {
       session_->server().CloseActiveDocument();
     }
-    testing_support::ScriptedUi ui;
+    ScriptedUi ui;
     ui.Escape();
     CVeriluneDialog dialog;
     dialog.DoModal();
@@ -177,11 +91,11 @@ TEST_F(VeriluneDialogTest, SavedFolderWithBothBoxesOpensOnTheFolder) {
   Store(u"IncludeSubfolders", 1);
   Store(u"OpenInExcel", 1);
   Store("FolderPath", "C:\\Work\\In");
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   ui.Escape();
   CVeriluneDialog dialog;
   dialog.DoModal();
-  const testing_support::ShownDialog& shown = ui.Steps().at(0);
+  const ShownDialog& shown = ui.Steps().at(0);
   EXPECT_EQ(Radios(shown), (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(shown.Control(IDC_CHECK_SUBFOLDERS).checked);
   EXPECT_TRUE(shown.Control(IDC_CHECK_OPEN_EXCEL).checked);
@@ -194,33 +108,33 @@ TEST_F(VeriluneDialogTest, SavedFolderWithBothBoxesOpensOnTheFolder) {
 }
 
 TEST_F(VeriluneDialogTest, RadiosSwitchTheEnabledControlsAndKeepValues) {
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   ui.Click(IDC_RADIO_FOLDER).Click(IDC_RADIO_FILE).Escape();
   CVeriluneDialog dialog;
   dialog.DoModal();
   ASSERT_EQ(ui.Steps().size(), 3u);
-  const testing_support::ShownDialog& folder = ui.Steps()[1];
+  const ShownDialog& folder = ui.Steps()[1];
   EXPECT_EQ(Radios(folder), (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(folder.Control(IDC_EDIT_FILE).enabled);
   EXPECT_FALSE(folder.Control(IDC_BROWSE_FILE).enabled);
   EXPECT_FALSE(folder.Control(IDC_CHECK_SHOW_ALERT).enabled);
   EXPECT_TRUE(folder.Control(IDC_CHECK_SHOW_ALERT).checked) << "disabling changed the check state";
   EXPECT_TRUE(folder.Control(IDC_EDIT_FOLDER).enabled);
-  const testing_support::ShownDialog& file = ui.Steps()[2];
+  const ShownDialog& file = ui.Steps()[2];
   EXPECT_EQ(Radios(file), (std::vector<bool>{true, false, false}));
   EXPECT_TRUE(file.Control(IDC_CHECK_SHOW_ALERT).enabled);
   EXPECT_FALSE(file.Control(IDC_EDIT_FOLDER).enabled);
 }
 
 TEST_F(VeriluneDialogTest, ADocumentOpenedWhileOpenDoesNotEnableCurrentPdf) {
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   ui.Then([this] { OpenActiveDoc(); }).Click(IDC_RADIO_CURRENT_PDF).Escape();
   CVeriluneDialog dialog;
   dialog.DoModal();
   EXPECT_FALSE(ui.Control(IDC_RADIO_CURRENT_PDF).enabled);
   EXPECT_EQ(dialog.m_selectedOption, SourceOption::File);
   // Opened again, the dialog offers it.
-  testing_support::ScriptedUi again;
+  ScriptedUi again;
   again.Escape();
   CVeriluneDialog second;
   second.DoModal();
@@ -230,7 +144,7 @@ TEST_F(VeriluneDialogTest, ADocumentOpenedWhileOpenDoesNotEnableCurrentPdf) {
 TEST_F(VeriluneDialogTest, CancellingAfterChangesWritesNothing) {
   for (int end : {0, 1, 2}) {
     SCOPED_TRACE(end);
-    testing_support::ScriptedUi ui;
+    ScriptedUi ui;
     ui.Click(IDC_RADIO_FOLDER).Type(IDC_EDIT_FOLDER, "C:\\Elsewhere").Check(IDC_CHECK_SUBFOLDERS, true);
     if (end == 0) ui.Click(IDCANCEL);
     if (end == 1) ui.Escape();
@@ -253,17 +167,13 @@ TEST_F(VeriluneDialogTest, SettingsRoundTripWithTheirTypes) {
   saved.SaveSettings();
 
   const std::pair<const char16_t*, uint32_t> types[] = {
-      {u"FilePath", testing_support::kRegSz},
-      {u"FolderPath", testing_support::kRegSz},
-      {u"IncludeSubfolders", testing_support::kRegDword},
-      {u"OpenInExcel", testing_support::kRegDword},
-      {u"ShowInAlert", testing_support::kRegDword},
-      {u"SelectedOption", testing_support::kRegDword},
+      {u"FilePath", kRegSz},       {u"FolderPath", kRegSz},     {u"IncludeSubfolders", kRegDword},
+      {u"OpenInExcel", kRegDword}, {u"ShowInAlert", kRegDword}, {u"SelectedOption", kRegDword},
   };
   for (const auto& [name, type] : types) {
     uint32_t stored = 0;
     std::string bytes;
-    ASSERT_TRUE(testing_support::GetRawValue(0, WideKey(), name, &stored, &bytes)) << Narrow(name);
+    ASSERT_TRUE(GetRawValue(0, WideKey(), name, &stored, &bytes)) << Narrow(name);
     EXPECT_EQ(stored, type) << Narrow(name);
   }
 
@@ -304,28 +214,28 @@ TEST_F(VeriluneDialogTest, TheKeyFollowsTheModuleFileName) {
     SCOPED_TRACE(c.file);
     UseModule(c.file);
     const std::u16string key = sandboxbroker::AnsiToWide(c.key);
-    testing_support::RemoveRawTree(0, key);
+    RemoveRawTree(0, key);
     CVeriluneDialog dialog;
     dialog.m_folderPath = "C:\\" + c.file;
     dialog.SaveSettings();
     uint32_t type = 0;
     std::string bytes;
-    EXPECT_TRUE(testing_support::GetRawValue(0, key, u"SelectedOption", &type, &bytes));
+    EXPECT_TRUE(GetRawValue(0, key, u"SelectedOption", &type, &bytes));
     CVeriluneDialog loaded;
     loaded.LoadSettings();
     EXPECT_EQ(loaded.m_folderPath, "C:\\" + c.file);
-    if (c.file == "VANTVerilune.api") testing_support::RemoveRawTree(0, key);
+    if (c.file == "VANTVerilune.api") RemoveRawTree(0, key);
   }
 }
 
 TEST_F(VeriluneDialogTest, BrowseFileTakesThePickedPathAndKeepsTheSource) {
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   ui.Click(IDC_BROWSE_FILE).Click(IDC_BROWSE_FILE).Escape();
   ui.AnswerPick({"C:\\In\\picked.pdf"}).AnswerPickCancel();
   CVeriluneDialog dialog;
   dialog.DoModal();
   ASSERT_EQ(ui.Pickers().size(), 2u);
-  const testing_support::ShownPicker& picker = ui.Pickers()[0];
+  const ShownPicker& picker = ui.Pickers()[0];
   EXPECT_EQ(picker.kind, VuiPickOpen);
   EXPECT_EQ(picker.origin, VuiOriginClassLibrary);
   EXPECT_EQ(picker.defaultExtension, "pdf");
@@ -338,7 +248,7 @@ TEST_F(VeriluneDialogTest, BrowseFileTakesThePickedPathAndKeepsTheSource) {
 
 TEST_F(VeriluneDialogTest, BrowseFolderAsksWithItsTitle) {
   Store(u"SelectedOption", SourceOption::Folder);
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   ui.Click(IDC_BROWSE_FOLDER).Click(IDC_BROWSE_FOLDER).Escape();
   ui.AnswerPick({"C:\\Work\\In"}).AnswerPickFail();
   CVeriluneDialog dialog;
@@ -365,7 +275,7 @@ TEST_F(VeriluneDialogTest, EveryControlOfTheTableHasItsTooltip) {
       {109, "Verilune and export results"},
       {113, "Open the Verilune user guide"},
   };
-  testing_support::ScriptedUi ui;
+  ScriptedUi ui;
   for (const auto& tip : tips) ui.Hover(tip.first);
   ui.Hover(IDC_PROGRESS).Escape();
   CVeriluneDialog dialog;
@@ -380,4 +290,33 @@ TEST_F(VeriluneDialogTest, EveryControlOfTheTableHasItsTooltip) {
   EXPECT_TRUE(dialog.m_toolTip.IsActive());
 }
 
+TEST_F(VeriluneDialogTest, SandboxedTheSettingsGoThroughTheBroker) {
+  ScopedTempFolder temp;
+  server().SetSandboxed(true);
+  int launches = 0;
+  server().SetBrokerLauncher([&launches](const std::u16string&) -> int64_t {
+    ++launches;
+    return host::LaunchBroker(ProgramPath("VantrelBroker"));
+  });
+  sandboxenv::testing::SetTokenState(sandboxenv::Low);
+  sandboxenv::Initialize();
+  Store(u"SelectedOption", SourceOption::Folder);
+  Store("FolderPath", "C:\\Brokered");
+  ASSERT_EQ(launches, 1);
+
+  ScriptedUi ui;
+  ui.Escape();
+  CVeriluneDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(ui.Steps().at(0).Control(IDC_EDIT_FOLDER).text, "C:\\Brokered");
+  EXPECT_EQ(Radios(ui.Steps().at(0)), (std::vector<bool>{false, true, false}));
+  dialog.m_filePath = "C:\\Saved.pdf";
+  dialog.SaveSettings();
+  std::string text;
+  ASSERT_TRUE(sandboxbroker::RegReadString(Key(), "FilePath", text));
+  EXPECT_EQ(text, "C:\\Saved.pdf");
+  EXPECT_EQ(launches, 1) << "one connection serves every call";
+}
+
 }  // namespace
+}  // namespace testing_support
