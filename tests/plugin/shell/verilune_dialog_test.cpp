@@ -86,6 +86,18 @@ TEST_F(VeriluneDialogTest, AdjustsTheSavedSourceToTheActiveDocument) {
   }
 }
 
+TEST_F(VeriluneDialogTest, AnAdjustedSourceIsWhatTheNextSaveStores) {
+  Store(u"SelectedOption", SourceOption::CurrentPdf);
+  ScriptedUi ui;
+  CVeriluneDialog dialog;
+  // What a run does at its end, while the dialog is open.
+  ui.Then([&dialog] { dialog.SaveSettings(); }).Escape();
+  dialog.DoModal();
+  uint32_t stored = 9;
+  ASSERT_TRUE(sandboxbroker::RegReadDword(WideKey(), u"SelectedOption", stored));
+  EXPECT_EQ(stored, static_cast<uint32_t>(SourceOption::File));
+}
+
 TEST_F(VeriluneDialogTest, SavedFolderWithBothBoxesOpensOnTheFolder) {
   Store(u"SelectedOption", SourceOption::Folder);
   Store(u"IncludeSubfolders", 1);
