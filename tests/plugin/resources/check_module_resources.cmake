@@ -34,7 +34,7 @@ endfunction()
 
 # VS_FIXEDFILEINFO: signature, structure version 1.0, file version 1.1.0.0,
 # product version 1.1.0.0.
-expect_hex("fixed file info 1.1.0.0 / 1.1.0.0" "bd04effe000001000100010000000000010001000000000000")
+expect_hex("fixed file info 1.1.0.0 / 1.1.0.0" "bd04effe0000010001000100000000000100010000000000")
 expect_utf16("OriginalFilename")
 expect_utf16("VANTVerilune.api")
 expect_utf16("FileVersion")
