@@ -1,8 +1,8 @@
 #include "platform/ui/dialog.h"
 
-#include "platform/ui/window_state.h"
-
 #include <map>
+
+#include "platform/ui/window_state.h"
 
 namespace ui {
 namespace {
@@ -51,7 +51,7 @@ void CDialog::CreateControls(const ui::DialogTemplate& dialogTemplate) {
     c.text = t.text != nullptr ? t.text : "";
     c.enabled = (t.style & WS_DISABLED) == 0;
     c.visible = (t.style & WS_VISIBLE) != 0;
-    control->Attach(reinterpret_cast<HWND>(VuiNewWindow()));
+    control->Attach(ui::NewWindow());
     s.children.push_back(control.get());
     controls_.push_back(std::move(control));
   }
@@ -67,7 +67,7 @@ INT_PTR CDialog::DoModal() {
   const ui::DialogTemplate* dialogTemplate = ui::FindDialogTemplate(m_nIDHelp);
   if (dialogTemplate == nullptr) return -1;
   DestroyControls();
-  Attach(reinterpret_cast<HWND>(VuiNewWindow()));
+  Attach(ui::NewWindow());
   CreateControls(*dialogTemplate);
   ended_ = false;
   result_ = IDCANCEL;
