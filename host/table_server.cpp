@@ -1,9 +1,14 @@
 #include "host/table_server.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <unordered_set>
 
 #include "host/atom_table.h"
+#include "host/di_path.h"
+#include "host/host_dialogs.h"
 #include "host/host_failure.h"
 #include "host/xmp_text.h"
 
@@ -18,6 +23,10 @@ struct PDDocOpaque {
   std::unique_ptr<host::PdfDocument> doc;
 };
 struct ExtensionIDOpaque {};
+struct AVDocOpaque {
+  std::unique_ptr<host::PdfDocument> doc;
+  std::string path;
+};
 
 namespace host {
 
@@ -53,11 +62,14 @@ struct TableServer::Impl {
   std::unordered_set<ASPathNameOpaque*> paths;
   std::unordered_set<PDDocOpaque*> docs;
   std::unordered_set<ASTextOpaque*> texts;
+  std::unordered_set<void*> blocks;  // memory handed out, freed with ASfree
+  std::unique_ptr<AVDocOpaque> activeDoc;
 
   ~Impl() {
     for (auto* p : paths) delete p;
     for (auto* d : docs) delete d;
     for (auto* t : texts) delete t;
+    for (void* b : blocks) std::free(b);
   }
 };
 
@@ -266,6 +278,116 @@ int64_t AppLaunchBroker(ASErrorCode* error, const uint16_t* exeName) {
   });
 }
 
+// Host memory, text and path objects made for the plug-in.
+
+void* NewBlock(std::size_t size) {
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr) throw std::bad_alloc();
+  Server().blocks.insert(block);
+  return block;
+}
+
+ASPathName NewPath(const std::string& text) {
+  auto path = std::make_unique<ASPathNameOpaque>();
+  path->path = text;
+  Server().paths.insert(path.get());
+  return path.release();
+}
+
+std::string TextOf(ASText text) {
+  return Live(Server().texts, text)->text;
+}
+
+std::string PathOf(ASPathName path) {
+  return Live(Server().paths, path)->path;
+}
+
+char* DIPathFromPath(ASErrorCode* error, ASFileSys fileSys, ASPathName path, ASPathName relativeToThis) {
+  return Serve<char*>(error, nullptr, [&] {
+    CheckFileSys(fileSys);
+    if (relativeToThis != nullptr) throw HostFailure(kASErrBadParameter);
+    const std::string di = DIPathFromNative(PathOf(path));
+    char* text = static_cast<char*>(NewBlock(di.size() + 1));
+    std::memcpy(text, di.c_str(), di.size() + 1);
+    return text;
+  });
+}
+
+ASFileSys GetDefaultFileSys(ASErrorCode* error) {
+  return Serve<ASFileSys>(error, nullptr, [&] { return &Server().defaultFileSys; });
+}
+
+void Free(ASErrorCode* error, void* block) {
+  Serve<int>(error, 0, [&] {
+    if (block == nullptr) return 0;
+    if (Server().blocks.erase(block) == 0) throw HostFailure(kASErrBadParameter);
+    std::free(block);
+    return 0;
+  });
+}
+
+ASText TextFromScriptText(ASErrorCode* error, const char* text, ASInt32) {
+  return Serve<ASText>(error, nullptr, [&] {
+    if (text == nullptr) throw HostFailure(kASErrBadParameter);
+    auto object = std::make_unique<ASTextOpaque>();
+    object->text = text;
+    Server().texts.insert(object.get());
+    return object.release();
+  });
+}
+
+// AcroView
+
+AVDoc AppGetActiveDoc(ASErrorCode* error) {
+  return Serve<AVDoc>(error, nullptr, [&] { return Server().activeDoc.get(); });
+}
+
+DialogAnswer RunHostDialog(int32_t kind, const AVOpenSaveDialogParamsRec* params) {
+  return RunDialog(ReadDialogParams(kind, params, &TextOf, &PathOf));
+}
+
+ASBool AppOpenDialog(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                     ASPathName** outPaths, ASUns16* outCount, ASUns16*) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool {
+    if (outPaths == nullptr || outCount == nullptr) throw HostFailure(kASErrBadParameter);
+    const DialogAnswer answer = RunHostDialog(VuiPickOpen, params);
+    if (!answer.ok) return 0;
+    if (outFileSys != nullptr) *outFileSys = &Server().defaultFileSys;
+    const std::size_t count = std::min<std::size_t>(answer.paths.size(), 0xffff);
+    *outPaths = nullptr;
+    *outCount = 0;
+    if (count == 0) return 1;
+    auto* array = static_cast<ASPathName*>(NewBlock(count * sizeof(ASPathName)));
+    for (std::size_t i = 0; i < count; ++i) array[i] = NewPath(answer.paths[i]);
+    *outPaths = array;
+    *outCount = static_cast<ASUns16>(count);
+    return 1;
+  });
+}
+
+// Save and folder dialogs answer one path object, or none.
+ASBool SinglePathDialog(ASErrorCode* error, int32_t kind, const AVOpenSaveDialogParamsRec* params,
+                        ASFileSys* outFileSys, ASPathName* outPath) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool {
+    if (outPath == nullptr) throw HostFailure(kASErrBadParameter);
+    const DialogAnswer answer = RunHostDialog(kind, params);
+    if (!answer.ok) return 0;
+    if (outFileSys != nullptr) *outFileSys = &Server().defaultFileSys;
+    *outPath = answer.paths.empty() ? nullptr : NewPath(answer.paths.front());
+    return 1;
+  });
+}
+
+ASBool AppSaveDialog(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                     ASPathName* outPath, ASUns16*) {
+  return SinglePathDialog(error, VuiPickSave, params, outFileSys, outPath);
+}
+
+ASBool AppChooseFolderDialog(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
+                             ASFileSys* outFileSys, ASPathName* outPath) {
+  return SinglePathDialog(error, VuiPickFolder, params, outFileSys, outPath);
+}
+
 // The version each table is served at unless a test says otherwise.
 constexpr ASUns32 kDefaultVersion = 0x90000;
 
@@ -287,6 +409,9 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.acroSupport.ASFileSysCreatePathName = &FileSysCreatePathName;
   s.acroSupport.ASFileSysReleasePath = &FileSysReleasePath;
   s.acroSupport.HFTIsValid = &IsValid;
+  s.acroSupport.ASFileSysDIPathFromPath = &DIPathFromPath;
+  s.acroSupport.ASGetDefaultFileSys = &GetDefaultFileSys;
+  s.acroSupport.ASfree = &Free;
   Init(s, s.cos);
   s.cos.CosDocGetRoot = &DocGetRoot;
   s.cos.CosDictGet = &DictGet;
@@ -299,6 +424,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.asExtra);
   s.asExtra.ASTextGetEncodedText = &TextGetEncodedText;
   s.asExtra.ASTextDestroy = &TextDestroy;
+  s.asExtra.ASTextFromScriptText = &TextFromScriptText;
   Init(s, s.pdMetadata);
   s.pdMetadata.PDDocGetXAPMetadata = &GetXAPMetadata;
   Init(s, s.sandbox);
@@ -310,6 +436,10 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.pdSysFont);
   Init(s, s.pagePdeContent);
   Init(s, s.acroView);
+  s.acroView.AVAppGetActiveDoc = &AppGetActiveDoc;
+  s.acroView.AVAppOpenDialog = &AppOpenDialog;
+  s.acroView.AVAppSaveDialog = &AppSaveDialog;
+  s.acroView.AVAppChooseFolderDialog = &AppChooseFolderDialog;
   Init(s, s.pdsWrite);
   Init(s, s.pdsRead);
   Init(s, s.win);
@@ -346,7 +476,23 @@ const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() cons
 }
 
 std::size_t TableServer::LiveObjects() const {
-  return impl_->paths.size() + impl_->docs.size() + impl_->texts.size();
+  return impl_->paths.size() + impl_->docs.size() + impl_->texts.size() + impl_->blocks.size();
+}
+
+bool TableServer::OpenActiveDocument(const std::string& path) {
+  try {
+    auto doc = std::make_unique<AVDocOpaque>();
+    doc->doc = impl_->model.Open(path, true);
+    doc->path = path;
+    impl_->activeDoc = std::move(doc);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TableServer::CloseActiveDocument() {
+  impl_->activeDoc.reset();
 }
 
 }  // namespace host

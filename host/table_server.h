@@ -44,8 +44,14 @@ class TableServer {
   // Every ASExtensionMgrGetHFT request so far: table name and version asked.
   const std::vector<std::pair<std::string, ASUns32>>& Requests() const;
 
-  // Host objects handed out and not yet released: paths, documents, texts.
+  // Host objects handed out and not yet released: paths, documents, texts,
+  // memory blocks.
   std::size_t LiveObjects() const;
+
+  // The document in front (AVAppGetActiveDoc): opens `path` through the
+  // model; false when it does not open. The host owns it.
+  bool OpenActiveDocument(const std::string& path);
+  void CloseActiveDocument();
 
   struct Impl;
 
