@@ -1,5 +1,7 @@
 #include "host/table_server.h"
 
+#include <algorithm>
+#include <deque>
 #include <new>
 #include <unordered_set>
 
@@ -18,6 +20,9 @@ struct PDDocOpaque {
   std::unique_ptr<host::PdfDocument> doc;
 };
 struct ExtensionIDOpaque {};
+struct AVDocOpaque {
+  PDDocOpaque* doc;
+};
 
 namespace host {
 
@@ -26,6 +31,11 @@ struct TableServer::Impl {
 
   PdfModel& model;
   AtomTable atoms;
+  MenuBar menus{atoms};
+  bool menubarPresent = true;
+  std::deque<ExtensionIDOpaque> extensions;
+  std::vector<std::unique_ptr<ASCallbackOpaque>> callbacks;
+  std::unique_ptr<AVDocOpaque> activeDoc;
   bool sandboxed = false;
   TableServer::BrokerLauncher brokerLauncher;
   std::vector<std::pair<std::string, ASUns32>> requests;
@@ -53,6 +63,18 @@ struct TableServer::Impl {
   std::unordered_set<ASPathNameOpaque*> paths;
   std::unordered_set<PDDocOpaque*> docs;
   std::unordered_set<ASTextOpaque*> texts;
+
+  bool KnownExtension(ExtensionID id) const {
+    if (id == &extension) return true;
+    return std::any_of(extensions.begin(), extensions.end(), [&](const auto& e) { return &e == id; });
+  }
+
+  ASCallbackOpaque* Callback(ASCallback callback) const {
+    for (const auto& c : callbacks) {
+      if (c.get() == callback) return c.get();
+    }
+    return nullptr;
+  }
 
   ~Impl() {
     for (auto* p : paths) delete p;
@@ -136,6 +158,15 @@ ASAtom AtomFromString(ASErrorCode* error, const char* text) {
   });
 }
 
+ASCallback CallbackCreate(ASErrorCode* error, ExtensionID extension, ASProc proc) {
+  return Serve<ASCallback>(error, nullptr, [&] {
+    auto& s = Server();
+    if (proc == nullptr || !s.KnownExtension(extension)) throw HostFailure(kASErrBadParameter);
+    s.callbacks.push_back(std::make_unique<ASCallbackOpaque>(ASCallbackOpaque{extension, proc}));
+    return s.callbacks.back().get();
+  });
+}
+
 // AcroSupport
 
 ASPathName FileSysCreatePathName(ASErrorCode* error, ASFileSys fileSys, ASAtom pathType, const void* pathData,
@@ -187,6 +218,9 @@ PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc
 
 void DocClose(ASErrorCode* error, PDDoc doc) {
   Serve<int>(error, 0, [&] {
+    // The active document's view owns it; only the host closes it.
+    auto& active = Server().activeDoc;
+    if (active != nullptr && active->doc == doc) throw HostFailure(kASErrBadParameter);
     Server().docs.erase(Live(Server().docs, doc));
     delete doc;
     return 0;
@@ -250,6 +284,104 @@ void TextDestroy(ASErrorCode* error, ASText text) {
   });
 }
 
+// AcroView
+
+AVDoc AppGetActiveDoc(ASErrorCode* error) {
+  return Serve<AVDoc>(error, nullptr, [&] { return Server().activeDoc.get(); });
+}
+
+PDDoc DocGetPDDoc(ASErrorCode* error, AVDoc doc) {
+  return Serve<PDDoc>(error, nullptr, [&] {
+    if (doc == nullptr || doc != Server().activeDoc.get()) throw HostFailure(kASErrBadParameter);
+    return doc->doc;
+  });
+}
+
+AVMenubar AppGetMenubar(ASErrorCode* error) {
+  return Serve<AVMenubar>(error, nullptr, [&]() -> AVMenubar {
+    auto& s = Server();
+    return s.menubarPresent ? reinterpret_cast<AVMenubar>(&s.menus) : nullptr;
+  });
+}
+
+MenuBar& Bar(AVMenubar menubar) {
+  auto& s = Server();
+  if (!s.menubarPresent || menubar != reinterpret_cast<AVMenubar>(&s.menus)) {
+    throw HostFailure(kASErrBadParameter);
+  }
+  return s.menus;
+}
+
+AVMenu MenubarAcquireMenuByName(ASErrorCode* error, AVMenubar menubar, const char* name) {
+  return Serve<AVMenu>(error, nullptr, [&] { return Bar(menubar).AcquireMenuByName(name); });
+}
+
+ASInt32 MenuGetNumMenuItems(ASErrorCode* error, AVMenu menu) {
+  return Serve<ASInt32>(error, 0, [&] { return Server().menus.ItemCount(menu); });
+}
+
+AVMenuItem MenuAcquireMenuItemByIndex(ASErrorCode* error, AVMenu menu, ASInt32 index) {
+  return Serve<AVMenuItem>(error, nullptr, [&] { return Server().menus.AcquireItemByIndex(menu, index); });
+}
+
+ASAtom MenuItemGetName(ASErrorCode* error, AVMenuItem item) {
+  return Serve<ASAtom>(error, ASAtomNull, [&] { return Server().menus.ItemName(item); });
+}
+
+AVMenu MenuItemAcquireSubmenu(ASErrorCode* error, AVMenuItem item) {
+  return Serve<AVMenu>(error, nullptr, [&] { return Server().menus.AcquireSubmenu(item); });
+}
+
+void MenuItemRelease(ASErrorCode* error, AVMenuItem item) {
+  Serve<int>(error, 0, [&] {
+    Server().menus.ReleaseItem(item);
+    return 0;
+  });
+}
+
+AVMenu MenuNew(ASErrorCode* error, const char* title, const char* name, ExtensionID owner) {
+  return Serve<AVMenu>(error, nullptr, [&] {
+    if (!Server().KnownExtension(owner)) throw HostFailure(kASErrBadParameter);
+    return Server().menus.NewMenu(title, name, owner);
+  });
+}
+
+AVMenuItem MenuItemNew(ASErrorCode* error, const char* title, const char* name, AVMenu submenu, ASBool, char,
+                       AVFlagBits16, AVIcon, ExtensionID owner) {
+  return Serve<AVMenuItem>(error, nullptr, [&] {
+    if (!Server().KnownExtension(owner)) throw HostFailure(kASErrBadParameter);
+    return Server().menus.NewItem(title, name, submenu, owner);
+  });
+}
+
+void MenuAddMenuItem(ASErrorCode* error, AVMenu menu, AVMenuItem item, ASInt32 index) {
+  Serve<int>(error, 0, [&] {
+    Server().menus.AddItem(menu, item, index);
+    return 0;
+  });
+}
+
+void MenuItemSetExecuteProc(ASErrorCode* error, AVMenuItem item, ASCallback proc, void* clientData) {
+  Serve<int>(error, 0, [&] {
+    ASCallbackOpaque* callback = nullptr;
+    if (proc != nullptr && (callback = Server().Callback(proc)) == nullptr)
+      throw HostFailure(kASErrBadParameter);
+    Server().menus.SetExecute(item, callback, clientData);
+    return 0;
+  });
+}
+
+ASInt32 MenuItemGetTitle(ASErrorCode* error, AVMenuItem item, char* buffer, ASInt32 bufferSize) {
+  return Serve<ASInt32>(error, 0, [&] { return Server().menus.Title(item, buffer, bufferSize); });
+}
+
+void MenuRelease(ASErrorCode* error, AVMenu menu) {
+  Serve<int>(error, 0, [&] {
+    Server().menus.ReleaseMenu(menu);
+    return 0;
+  });
+}
+
 // SandboxHFT
 
 ASBool AppGetIsSandboxed(ASErrorCode* error) {
@@ -283,6 +415,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.core);
   s.core.ASExtensionMgrGetHFT = &ExtensionMgrGetHFT;
   s.core.ASAtomFromString = &AtomFromString;
+  s.core.ASCallbackCreate = &CallbackCreate;
   Init(s, s.acroSupport);
   s.acroSupport.ASFileSysCreatePathName = &FileSysCreatePathName;
   s.acroSupport.ASFileSysReleasePath = &FileSysReleasePath;
@@ -310,6 +443,24 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.pdSysFont);
   Init(s, s.pagePdeContent);
   Init(s, s.acroView);
+  s.acroView.AVAppGetActiveDoc = &AppGetActiveDoc;
+  s.acroView.AVDocGetPDDoc = &DocGetPDDoc;
+  s.acroView.AVAppGetMenubar = &AppGetMenubar;
+  s.acroView.AVMenubarAcquireMenuByName = &MenubarAcquireMenuByName;
+  s.acroView.AVMenuGetNumMenuItems = &MenuGetNumMenuItems;
+  s.acroView.AVMenuAcquireMenuItemByIndex = &MenuAcquireMenuItemByIndex;
+  s.acroView.AVMenuItemGetName = &MenuItemGetName;
+  s.acroView.AVMenuItemAcquireSubmenu = &MenuItemAcquireSubmenu;
+  s.acroView.AVMenuItemRelease = &MenuItemRelease;
+  s.acroView.AVMenuNew = &MenuNew;
+  s.acroView.AVMenuItemNew = &MenuItemNew;
+  s.acroView.AVMenuAddMenuItem = &MenuAddMenuItem;
+  s.acroView.AVMenuItemSetExecuteProc = &MenuItemSetExecuteProc;
+  s.acroView.AVMenuItemGetTitle = &MenuItemGetTitle;
+  s.acroView.AVMenuRelease = &MenuRelease;
+  for (const char* title : {"File", "Edit", "View", "Tools", "Extensions", "Window", "Help"}) {
+    s.menus.AddTopMenu(title);
+  }
   Init(s, s.pdsWrite);
   Init(s, s.pdsRead);
   Init(s, s.win);
@@ -334,11 +485,53 @@ void TableServer::SetBrokerLauncher(BrokerLauncher launcher) {
 }
 
 PISetupDataRec TableServer::SetupData() {
+  return SetupData(&impl_->extension);
+}
+
+PISetupDataRec TableServer::SetupData(ExtensionID extension) {
   PISetupDataRec setup{};
   setup.handshakeVersion = HOST_HANDSHAKE_V0200;
-  setup.extensionID = &impl_->extension;
+  setup.extensionID = extension;
   setup.coreHFT = &impl_->core.header;
   return setup;
+}
+
+ExtensionID TableServer::NewExtension() {
+  return &impl_->extensions.emplace_back();
+}
+
+ASProc TableServer::CallbackProc(ASCallback callback) const {
+  const ASCallbackOpaque* c = impl_->Callback(callback);
+  return c != nullptr ? c->proc : nullptr;
+}
+
+ExtensionID TableServer::CallbackOwner(ASCallback callback) const {
+  const ASCallbackOpaque* c = impl_->Callback(callback);
+  return c != nullptr ? c->owner : nullptr;
+}
+
+MenuBar& TableServer::menus() {
+  return impl_->menus;
+}
+
+void TableServer::SetMenubarPresent(bool present) {
+  impl_->menubarPresent = present;
+}
+
+void TableServer::OpenActiveDocument(const std::string& path) {
+  CloseActiveDocument();
+  auto doc = std::make_unique<PDDocOpaque>();
+  doc->doc = impl_->model.Open(path, true);
+  impl_->docs.insert(doc.get());
+  impl_->activeDoc = std::make_unique<AVDocOpaque>(AVDocOpaque{doc.release()});
+}
+
+void TableServer::CloseActiveDocument() {
+  if (impl_->activeDoc == nullptr) return;
+  PDDocOpaque* doc = impl_->activeDoc->doc;
+  impl_->docs.erase(doc);
+  delete doc;
+  impl_->activeDoc.reset();
 }
 
 const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() const {
@@ -346,7 +539,8 @@ const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() cons
 }
 
 std::size_t TableServer::LiveObjects() const {
-  return impl_->paths.size() + impl_->docs.size() + impl_->texts.size();
+  const std::size_t hostDocs = impl_->activeDoc != nullptr ? 1 : 0;
+  return impl_->paths.size() + impl_->docs.size() - hostDocs + impl_->texts.size();
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/menu_bar.h"
 #include "host/pdf_model.h"
 #include "platform/hostapi/hft.h"
 #include "platform/hostapi/hft_names.h"
@@ -38,13 +39,33 @@ class TableServer {
   using BrokerLauncher = std::function<int64_t(const std::u16string& exeName)>;
   void SetBrokerLauncher(BrokerLauncher launcher);
 
-  // The setup data a module's setup procedure receives.
+  // The setup data a module's setup procedure receives, for the host's
+  // default extension or for `extension`.
   PISetupDataRec SetupData();
+  PISetupDataRec SetupData(ExtensionID extension);
+
+  // A new extension identifier, one per loaded module.
+  ExtensionID NewExtension();
+
+  // The procedure behind a callback made with ASCallbackCreate, and the
+  // extension it was made for; null for anything else.
+  ASProc CallbackProc(ASCallback callback) const;
+  ExtensionID CallbackOwner(ASCallback callback) const;
+
+  // The menu bar the AcroView table serves; absent, AVAppGetMenubar answers null.
+  MenuBar& menus();
+  void SetMenubarPresent(bool present);
+
+  // Opens `path` through the PDF model as the frontmost document view, in
+  // place of any earlier one. Fails as the model does, with a HostFailure.
+  void OpenActiveDocument(const std::string& path);
+  void CloseActiveDocument();
 
   // Every ASExtensionMgrGetHFT request so far: table name and version asked.
   const std::vector<std::pair<std::string, ASUns32>>& Requests() const;
 
   // Host objects handed out and not yet released: paths, documents, texts.
+  // The active document is the host's and not counted.
   std::size_t LiveObjects() const;
 
   struct Impl;

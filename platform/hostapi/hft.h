@@ -25,6 +25,8 @@ typedef struct CoreHFTRec {
   // The table `name` at `version` or newer, or null when the host has none.
   HFT (*ASExtensionMgrGetHFT)(ASErrorCode* error, ASAtom name, ASUns32 version);
   ASAtom (*ASAtomFromString)(ASErrorCode* error, const char* text);
+  // `proc` made callable by the host on behalf of `extension`.
+  ASCallback (*ASCallbackCreate)(ASErrorCode* error, ExtensionID extension, ASProc proc);
 } CoreHFTRec;
 
 typedef struct AcroSupportHFTRec {
@@ -84,10 +86,41 @@ typedef struct SandboxHFTRec {
   int64_t (*SbxAppLaunchBroker)(ASErrorCode* error, const uint16_t* exeName);
 } SandboxHFTRec;
 
-// Tables the plug-in requires but does not call yet.
+// A position for AVMenuAddMenuItem past every item: the end of the menu.
+#define APPEND_MENUITEM 9999
+
 typedef struct AcroViewHFTRec {
   HFTHeader header;
+  // The frontmost document view, or null.
+  AVDoc (*AVAppGetActiveDoc)(ASErrorCode* error);
+  // The document of a view; it stays the host's, open while the view is.
+  PDDoc (*AVDocGetPDDoc)(ASErrorCode* error, AVDoc doc);
+
+  // Menus. Acquired menus and items are released by the caller; the host
+  // keeps them while they are in the menu bar.
+  AVMenubar (*AVAppGetMenubar)(ASErrorCode* error);
+  // The menu whose name is `name`, or null.
+  AVMenu (*AVMenubarAcquireMenuByName)(ASErrorCode* error, AVMenubar menubar, const char* name);
+  ASInt32 (*AVMenuGetNumMenuItems)(ASErrorCode* error, AVMenu menu);
+  AVMenuItem (*AVMenuAcquireMenuItemByIndex)(ASErrorCode* error, AVMenu menu, ASInt32 index);
+  ASAtom (*AVMenuItemGetName)(ASErrorCode* error, AVMenuItem item);
+  // The item's submenu, or null when it has none.
+  AVMenu (*AVMenuItemAcquireSubmenu)(ASErrorCode* error, AVMenuItem item);
+  void (*AVMenuItemRelease)(ASErrorCode* error, AVMenuItem item);
+  AVMenu (*AVMenuNew)(ASErrorCode* error, const char* title, const char* name, ExtensionID owner);
+  AVMenuItem (*AVMenuItemNew)(ASErrorCode* error, const char* title, const char* name, AVMenu submenu,
+                              ASBool longMenusOnly, char shortcut, AVFlagBits16 flags, AVIcon icon,
+                              ExtensionID owner);
+  // Inserts `item` before the item at `index`; an index past the end appends.
+  void (*AVMenuAddMenuItem)(ASErrorCode* error, AVMenu menu, AVMenuItem item, ASInt32 index);
+  void (*AVMenuItemSetExecuteProc)(ASErrorCode* error, AVMenuItem item, ASCallback proc, void* clientData);
+  // Copies the title, cut to bufferSize - 1 bytes and NUL-terminated, and
+  // answers its length; a null buffer only answers the length.
+  ASInt32 (*AVMenuItemGetTitle)(ASErrorCode* error, AVMenuItem item, char* buffer, ASInt32 bufferSize);
+  void (*AVMenuRelease)(ASErrorCode* error, AVMenu menu);
 } AcroViewHFTRec;
+
+// Tables the plug-in requires but does not call.
 typedef struct PDFEditWriteHFTRec {
   HFTHeader header;
 } PDFEditWriteHFTRec;
@@ -115,6 +148,17 @@ typedef struct AcroColorHFTRec {
 
 // What the host hands to the module's setup procedure.
 typedef ASBool (*PIHandshakeProcType)(ASUns32 handshakeVersion, void* handshakeData);
+
+// What the handshake fills in: the module's name and its lifecycle callbacks
+// (made with ASCallbackCreate from the procedure types of host_types.h).
+typedef struct PIHandshakeDataRec {
+  ASUns32 handshakeVersion;
+  ASAtom extensionName;
+  ASCallback exportHFTsCallback;
+  ASCallback importReplaceAndRegisterCallback;
+  ASCallback initCallback;
+  ASCallback unloadCallback;
+} PIHandshakeDataRec;
 
 typedef struct PISetupDataRec {
   ASUns32 handshakeVersion;
