@@ -47,6 +47,7 @@ typedef ASBool (*PIExportHFTsProcType)(void);
 typedef ASBool (*PIImportReplaceAndRegisterProcType)(void);
 typedef ASBool (*PIInitProcType)(void);
 typedef ASBool (*PIUnloadProcType)(void);
+typedef uint16_t ASUns16;
 
 // A host operation that fails stores one of these in its error slot and
 // leaves the slot untouched on success.
