@@ -1,5 +1,7 @@
 #include "plugin/checker/csv_row.h"
 
+#include "plugin/checker/run_text.h"
+
 namespace csvreport {
 
 std::string Field(std::string_view field) {
@@ -19,7 +21,7 @@ void WriteHeader(std::ostream& out) {
 
 void WriteRow(std::ostream& out, std::string_view path, bool tagged, std::string_view pdfUa,
               std::string_view pdfA) {
-  out << Field(path) << ',' << (tagged ? "Yes" : "No") << ',' << Field(pdfUa) << ',' << Field(pdfA)
+  out << Field(path) << ',' << runtext::YesNo(tagged) << ',' << Field(pdfUa) << ',' << Field(pdfA)
       << kLineEnd;
 }
 

@@ -51,7 +51,12 @@ void FilePdfModel::RefuseWhen(std::function<bool(const std::string& path)> refus
   refused_ = std::move(refused);
 }
 
+void FilePdfModel::BeforeOpen(std::function<void(const std::string& path)> hook) {
+  beforeOpen_ = std::move(hook);
+}
+
 std::unique_ptr<host::PdfDocument> FilePdfModel::Open(const std::string& path, bool repair) {
+  if (beforeOpen_) beforeOpen_(path);
   opened_.push_back(path);
   if (refused_ && refused_(path)) throw host::HostFailure(kASErrFileOpen);
   std::ifstream in(path, std::ios::binary);

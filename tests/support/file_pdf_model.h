@@ -38,6 +38,10 @@ class FilePdfModel : public host::PdfModel {
   // however readable the file is.
   void RefuseWhen(std::function<bool(const std::string& path)> refused);
 
+  // Runs before each open, with the path asked for (to change the folder
+  // mid-run, for instance).
+  void BeforeOpen(std::function<void(const std::string& path)> hook);
+
   // Every path the host was asked to open, in order.
   const std::vector<std::string>& Opened() const { return opened_; }
 
@@ -46,6 +50,7 @@ class FilePdfModel : public host::PdfModel {
  private:
   std::map<std::string, std::shared_ptr<MemoryDocument>> kinds_;
   std::function<bool(const std::string&)> refused_;
+  std::function<void(const std::string&)> beforeOpen_;
   std::vector<std::string> opened_;
 };
 
