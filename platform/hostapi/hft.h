@@ -7,6 +7,8 @@
 #ifndef PLATFORM_HOSTAPI_HFT_H_
 #define PLATFORM_HOSTAPI_HFT_H_
 
+#include <stddef.h>
+
 #include "platform/hostapi/host_types.h"
 
 #ifdef __cplusplus
@@ -36,6 +38,14 @@ typedef struct AcroSupportHFTRec {
   void (*ASFileSysReleasePath)(ASErrorCode* error, ASFileSys fileSys, ASPathName path);
   // Whether `table` is still a table this host serves.
   ASBool (*HFTIsValid)(ASErrorCode* error, HFT table);
+  // The path's device-independent text ("/C/Docs/x.pdf" on Windows, the
+  // POSIX path elsewhere), host memory the caller frees with ASfree; null
+  // when it has none. `relativeToThis` must be null.
+  char* (*ASFileSysDIPathFromPath)(ASErrorCode* error, ASFileSys fileSys, ASPathName path,
+                                   ASPathName relativeToThis);
+  ASFileSys (*ASGetDefaultFileSys)(ASErrorCode* error);
+  // Frees memory the host allocated for the caller; null is ignored.
+  void (*ASfree)(ASErrorCode* error, void* block);
 } AcroSupportHFTRec;
 
 typedef struct CosHFTRec {
@@ -66,6 +76,8 @@ typedef struct ASExtraHFTRec {
   // NUL-terminated characters owned by `text`, valid until it is destroyed.
   const char* (*ASTextGetEncodedText)(ASErrorCode* error, ASText text, ASInt32 format);
   void (*ASTextDestroy)(ASErrorCode* error, ASText text);
+  // A new text object from 8-bit text in `script` (0: Roman).
+  ASText (*ASTextFromScriptText)(ASErrorCode* error, const char* text, ASInt32 script);
 } ASExtraHFTRec;
 
 typedef struct PDMetadataHFTRec {
@@ -84,10 +96,63 @@ typedef struct SandboxHFTRec {
   int64_t (*SbxAppLaunchBroker)(ASErrorCode* error, const uint16_t* exeName);
 } SandboxHFTRec;
 
-// Tables the plug-in requires but does not call yet.
+// One file type of an open/save dialog's filter.
+typedef struct AVFileDescRec {
+  char extension[32];  // without the dot; empty means every file
+  ASUns32 macFileType;
+  ASUns32 macFileCreator;
+} AVFileDescRec;
+
+typedef struct AVFileFilterRec {
+  ASText filterDescription;
+  AVFileDescRec* fileDescs;
+  ASUns16 numFileDescs;
+} AVFileFilterRec;
+
+// Flags of the host's open, save and folder dialogs.
+#define kAVOpenSaveAllowAllFlag 0x1u
+#define kAVOpenSaveAllowMultiple 0x2u
+
+typedef struct AVWindowOpaque* AVWindow;
+
+// Parameters of the host's open, save and folder dialogs; zero-filled by the
+// caller, `size` set to the size of the record as the caller knows it.
+typedef struct AVOpenSaveDialogParamsRec {
+  size_t size;
+  ASUns32 flags;
+  AVWindow parentWindow;
+  ASText windowTitle;
+  ASText actionButtonTitle;
+  ASText cancelButtonTitle;
+  ASFileSys initialFileSys;
+  ASPathName initialPathName;
+  ASText initialFileName;
+  AVFileFilterRec** fileFilters;
+  ASUns16 numFileFilters;
+  void* settingsComputeEnabledProc;
+  void* settingsExecuteProc;
+  void* settingsProcData;
+} AVOpenSaveDialogParamsRec;
+
 typedef struct AcroViewHFTRec {
   HFTHeader header;
+  // The frontmost document view, or null.
+  AVDoc (*AVAppGetActiveDoc)(ASErrorCode* error);
+  // The host's open dialog. On true: `outPaths` is a host array of
+  // `*outCount` path objects, each released with ASFileSysReleasePath and the
+  // array freed with ASfree. `ioFilterIndex` may be null.
+  ASBool (*AVAppOpenDialog)(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
+                            ASFileSys* outFileSys, ASPathName** outPaths, ASUns16* outCount,
+                            ASUns16* ioFilterIndex);
+  // The host's save dialog; on true `*outPath` is the chosen path object.
+  ASBool (*AVAppSaveDialog)(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
+                            ASFileSys* outFileSys, ASPathName* outPath, ASUns16* ioFilterIndex);
+  // The host's folder dialog; on true `*outPath` is the chosen folder.
+  ASBool (*AVAppChooseFolderDialog)(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
+                                    ASFileSys* outFileSys, ASPathName* outPath);
 } AcroViewHFTRec;
+
+// Tables the plug-in requires but does not call yet.
 typedef struct PDFEditWriteHFTRec {
   HFTHeader header;
 } PDFEditWriteHFTRec;

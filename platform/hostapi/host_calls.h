@@ -55,6 +55,15 @@ inline void ASFileSysReleasePath(ASFileSys fileSys, ASPathName path) {
 inline ASBool HFTIsValid(HFT table) {
   return hostapi::Call(&AcroSupportHFTRec::HFTIsValid, table);
 }
+inline char* ASFileSysDIPathFromPath(ASFileSys fileSys, ASPathName path, ASPathName relativeToThis) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileSysDIPathFromPath, fileSys, path, relativeToThis);
+}
+inline ASFileSys ASGetDefaultFileSys() {
+  return hostapi::Call(&AcroSupportHFTRec::ASGetDefaultFileSys);
+}
+inline void ASfree(void* block) {
+  hostapi::Call(&AcroSupportHFTRec::ASfree, block);
+}
 
 // Cos
 inline CosObj CosDocGetRoot(CosDoc doc) {
@@ -87,6 +96,27 @@ inline const char* ASTextGetEncodedText(ASText text, ASInt32 format) {
 }
 inline void ASTextDestroy(ASText text) {
   hostapi::Call(&ASExtraHFTRec::ASTextDestroy, text);
+}
+inline ASText ASTextFromScriptText(const char* text, ASInt32 script) {
+  return hostapi::Call(&ASExtraHFTRec::ASTextFromScriptText, text, script);
+}
+
+// AcroView
+inline AVDoc AVAppGetActiveDoc() {
+  return hostapi::Call(&AcroViewHFTRec::AVAppGetActiveDoc);
+}
+inline ASBool AVAppOpenDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                              ASPathName** outPaths, ASUns16* outCount, ASUns16* ioFilterIndex) {
+  return hostapi::Call(&AcroViewHFTRec::AVAppOpenDialog, params, outFileSys, outPaths, outCount,
+                       ioFilterIndex);
+}
+inline ASBool AVAppSaveDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                              ASPathName* outPath, ASUns16* ioFilterIndex) {
+  return hostapi::Call(&AcroViewHFTRec::AVAppSaveDialog, params, outFileSys, outPath, ioFilterIndex);
+}
+inline ASBool AVAppChooseFolderDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                                      ASPathName* outPath) {
+  return hostapi::Call(&AcroViewHFTRec::AVAppChooseFolderDialog, params, outFileSys, outPath);
 }
 
 // PDMetadata

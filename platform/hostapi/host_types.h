@@ -25,6 +25,8 @@ typedef struct PDDocOpaque* PDDoc;
 typedef struct CosDocOpaque* CosDoc;
 typedef struct CosObjOpaque* CosObj;
 typedef struct ExtensionIDOpaque* ExtensionID;
+typedef struct AVDocOpaque* AVDoc;
+typedef uint16_t ASUns16;
 
 // A host operation that fails stores one of these in its error slot and
 // leaves the slot untouched on success.

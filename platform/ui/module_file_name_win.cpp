@@ -1,0 +1,20 @@
+#include <windows.h>
+
+#include "platform/ui/module_file_name.h"
+
+namespace ui {
+
+std::string ModuleFilePath() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCSTR>(&ModuleFilePath), &module)) {
+    return {};
+  }
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::string(path, length);
+}
+
+}  // namespace ui
