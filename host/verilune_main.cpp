@@ -12,6 +12,7 @@
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
+#include "host/table_versions.h"
 
 namespace {
 
@@ -50,6 +51,11 @@ int Run(const host::CliOptions& options) {
   // and picker of the modules reaches it while they are loaded.
   host::CliDriver driver(options, stdout, stderr, host::StandardErrorIsTerminal());
   host::HostApplication app({pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}});
+  std::string tablesError;
+  if (!host::ApplyTableVersions(host::ProcessVariable(host::kTableVersionsVariable).value_or(""),
+                                app.server(), &tablesError)) {
+    return UsageError(std::string(host::kTableVersionsVariable) + ": " + tablesError);
+  }
   std::vector<std::string> problems;
   app.LoadPlugins(&problems);
   for (const std::string& problem : problems) std::fprintf(stderr, "verilune: %s\n", problem.c_str());

@@ -10,6 +10,8 @@
 #include "host/cli_options.h"
 #include "host/install_layout.h"
 #include "host/progress_line.h"
+#include "host/table_versions.h"
+#include "tests/support/memory_pdf_model.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace host {
@@ -176,6 +178,30 @@ TEST(InstallLayoutTest, PluginsFolderAndBrokerProgram) {
                                   u"C:VantrelBroker.exe", u"/bin/sh"}) {
     EXPECT_EQ(FindBrokerProgram(refused, {lib, bin, fs::path("/")}), std::nullopt);
   }
+}
+
+TEST(TableVersionsTest, LowersAndWithholdsTablesByName) {
+  fixtures::MemoryPdfModel model;
+  TableServer server(model);
+  std::string error;
+  ASSERT_TRUE(ApplyTableVersions("PDMetadata=50000,SandboxHFT=0", server, &error)) << error;
+  EXPECT_TRUE(ApplyTableVersions("", server, &error));
+  for (const char* bad :
+       {"PDMeta=1", "PDMetadata", "PDMetadata=", "PDMetadata=xyz", "Cos=1,", "Cos=100000000"}) {
+    EXPECT_FALSE(ApplyTableVersions(bad, server, &error)) << bad;
+    EXPECT_NE(error.find("is not a table name with a hexadecimal version"), std::string::npos) << bad;
+  }
+  // The first bad item leaves every table as it was.
+  EXPECT_FALSE(ApplyTableVersions("Cos=1,Nope=2", server, &error));
+  ASErrorCode code = kASErrNone;
+  const auto* core = reinterpret_cast<const CoreHFTRec*>(server.SetupData().coreHFT);
+  auto get = [&](const char* name, ASUns32 version) {
+    return core->ASExtensionMgrGetHFT(&code, core->ASAtomFromString(&code, name), version);
+  };
+  EXPECT_EQ(get("PDMetadata", 0x60000), nullptr);
+  EXPECT_NE(get("PDMetadata", 0x50000), nullptr);
+  EXPECT_EQ(get("SandboxHFT", 0x20000), nullptr);
+  EXPECT_NE(get("Cos", 0x60000), nullptr);
 }
 
 }  // namespace
