@@ -70,6 +70,9 @@ int Run(const host::CliOptions& options) {
   }
   if (!driver.dialogShown()) return Failure("the Verilune dialog did not open");
   if (driver.csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
+  // Every run the dialog starts ends in a message; none means the run was
+  // cut short inside the plug-in (a picker that failed, for one).
+  if (driver.messages().empty()) return Failure("the run ended without a result");
   host::ExitStatus status = driver.status();
   if (options.source == host::CliSource::kFile && !options.csv.empty() && status == host::kExitSuccess &&
       !ReportHasRows(options.csv)) {
