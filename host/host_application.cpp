@@ -57,12 +57,12 @@ bool HostApplication::OpenDocument(const std::string& path, std::string* error) 
   }
 }
 
-bool HostApplication::ChooseCommand(const std::string& name) {
+bool HostApplication::ChooseCommand(const std::string& name, size_t which) {
   const std::vector<AVMenuItem> items = server_->menus().FindItems(name);
-  if (items.empty() || items.front()->execute == nullptr) return false;
-  auto execute = reinterpret_cast<AVExecuteProc>(server_->CallbackProc(items.front()->execute));
+  if (which >= items.size() || items[which]->execute == nullptr) return false;
+  auto execute = reinterpret_cast<AVExecuteProc>(server_->CallbackProc(items[which]->execute));
   if (execute == nullptr) return false;
-  execute(items.front()->clientData);
+  execute(items[which]->clientData);
   return true;
 }
 

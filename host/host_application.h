@@ -41,9 +41,10 @@ class HostApplication {
   // host cannot open it.
   bool OpenDocument(const std::string& path, std::string* error);
 
-  // Chooses the first menu command named `name`, as a click on it would;
-  // false when no menu item has that name or it has nothing to execute.
-  bool ChooseCommand(const std::string& name);
+  // Chooses the menu command named `name` (the `which`-th of that name in
+  // menu order), as a click on it would; false when there is no such item
+  // or it has nothing to execute.
+  bool ChooseCommand(const std::string& name, size_t which = 0);
 
  private:
   std::unique_ptr<PdfModel> model_;
