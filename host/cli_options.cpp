@@ -42,6 +42,7 @@ const char kUsage[] =
     "      --registry DIR   keep the settings in the registry store in DIR\n"
     "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
     "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
+    "      --menus          load the plug-ins, show the menu bar and stop\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -102,6 +103,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
         o.csv = Absolute(v);
         if (v.empty()) parse.error = "option '" + arg + "' needs a file name";
       }
+    } else if (arg == "--menus") {
+      if (noValue()) o.menus = true;
     } else if (arg == "--open") {
       if (noValue()) o.open = true;
     } else if (arg == "--protected-mode") {

@@ -19,6 +19,7 @@ struct CliOptions {
   bool protectedMode = false;
   std::string registryDir;
   std::string pluginsDir;
+  bool menus = false;  // list the menu bar and stop
   bool help = false;
   bool version = false;
 };

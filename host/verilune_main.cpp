@@ -59,6 +59,10 @@ int Run(const host::CliOptions& options) {
   std::vector<std::string> problems;
   app.LoadPlugins(&problems);
   for (const std::string& problem : problems) std::fprintf(stderr, "verilune: %s\n", problem.c_str());
+  if (options.menus) {
+    std::fputs(app.server().menus().Describe().c_str(), stdout);
+    return problems.empty() ? host::kExitSuccess : host::kExitFailure;
+  }
 
   if (options.source == host::CliSource::kActive) {
     std::string error;

@@ -6,6 +6,7 @@
 
 #include "host/cli_options.h"
 #include "tests/host/installed_verilune.h"
+#include "tests/support/child_process.h"
 #include "tests/support/environment.h"
 
 namespace e2e {
@@ -117,6 +118,41 @@ TEST_F(VeriluneCliTest, ABrokenModuleIsNamedAndTheOthersStillRun) {
   EXPECT_EQ(run.err.rfind("verilune: " + (plugins / "Broken.api").string() + ": cannot be loaded: ", 0), 0u)
       << run.err;
   EXPECT_NE(run.err.find("\nPlease select a PDF file.\n"), std::string::npos) << run.err;
+}
+
+TEST_F(VeriluneCliTest, TheCommandJoinsTheMakersSubmenuBesideOtherPlugins) {
+  struct Case {
+    const char* neighbourItems;  // null: no other plug-in of the maker
+    const char* submenu;         // the maker's submenu as the host shows it
+  };
+  const Case cases[] = {
+      {nullptr, "    Verilune... [VANT:Verilune]\n"},
+      {"Alpha,Zeta",
+       "    Alpha [NEIGHBOUR:Alpha]\n    Verilune... [VANT:Verilune]\n    Zeta [NEIGHBOUR:Zeta]\n"},
+      {"verilune...", "    Verilune... [VANT:Verilune]\n    verilune... [NEIGHBOUR:verilune...]\n"},
+      {"Verilune...", "    Verilune... [NEIGHBOUR:Verilune...]\n    Verilune... [VANT:Verilune]\n"},
+  };
+  const fs::path plugins = verilune_.PluginsFolderWith({"VANTVerilune.api"});
+  for (const Case& c : cases) {
+    fs::remove(plugins / "A-Neighbour.api");
+    if (c.neighbourItems != nullptr) {
+      // Loaded first: its file name sorts before the module's.
+      fs::copy_file(testing_support::ExecutableDir() / "test-plugins" / "NeighbourPlugin.api",
+                    plugins / "A-Neighbour.api");
+      testing_support::SetEnv("VERILUNE_TEST_NEIGHBOUR_ITEMS", c.neighbourItems);
+    }
+    testing_support::CapturedRun run = verilune_.Run({"--plugins", plugins.string(), "--menus"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string expected = std::string("Extensions\n  Vantrel\n") + c.submenu + "Window\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("File\nEdit\nView\nTools\n", 0), 0u) << run.out;
+
+    // The command itself works with the neighbour present.
+    run = verilune_.Run({"--plugins", plugins.string(), "--file", ""});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "Please select a PDF file.\n");
+  }
+  testing_support::UnsetEnv("VERILUNE_TEST_NEIGHBOUR_ITEMS");
 }
 
 }  // namespace
