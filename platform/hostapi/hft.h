@@ -46,6 +46,11 @@ typedef struct AcroSupportHFTRec {
   ASFileSys (*ASGetDefaultFileSys)(ASErrorCode* error);
   // Frees memory the host allocated for the caller; null is ignored.
   void (*ASfree)(ASErrorCode* error, void* block);
+  ASFileSys (*ASFileGetFileSys)(ASErrorCode* error, ASFile file);
+  // The file's path object, released by the caller with ASFileSysReleasePath.
+  ASPathName (*ASFileAcquirePathName)(ASErrorCode* error, ASFile file);
+  // The path as the user reads it, host memory the caller frees with ASfree.
+  char* (*ASFileSysDisplayStringFromPath)(ASErrorCode* error, ASFileSys fileSys, ASPathName path);
 } AcroSupportHFTRec;
 
 typedef struct CosHFTRec {
@@ -66,6 +71,9 @@ typedef struct PDModelHFTRec {
                      ASBool doRepair);
   void (*PDDocClose)(ASErrorCode* error, PDDoc doc);
   CosDoc (*PDDocGetCosDoc)(ASErrorCode* error, PDDoc doc);
+  // The file the document was opened from; null for one never saved. Owned
+  // by the document.
+  ASFile (*PDDocGetFile)(ASErrorCode* error, PDDoc doc);
 } PDModelHFTRec;
 
 // The 8-bit format code of ASTextGetEncodedText.
@@ -150,6 +158,8 @@ typedef struct AcroViewHFTRec {
   // The host's folder dialog; on true `*outPath` is the chosen folder.
   ASBool (*AVAppChooseFolderDialog)(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
                                     ASFileSys* outFileSys, ASPathName* outPath);
+  // The document of a view; it stays the host's, open while the view is.
+  PDDoc (*AVDocGetPDDoc)(ASErrorCode* error, AVDoc doc);
 } AcroViewHFTRec;
 
 // Tables the plug-in requires but does not call yet.

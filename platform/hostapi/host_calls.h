@@ -64,6 +64,15 @@ inline ASFileSys ASGetDefaultFileSys() {
 inline void ASfree(void* block) {
   hostapi::Call(&AcroSupportHFTRec::ASfree, block);
 }
+inline ASFileSys ASFileGetFileSys(ASFile file) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileGetFileSys, file);
+}
+inline ASPathName ASFileAcquirePathName(ASFile file) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileAcquirePathName, file);
+}
+inline char* ASFileSysDisplayStringFromPath(ASFileSys fileSys, ASPathName path) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileSysDisplayStringFromPath, fileSys, path);
+}
 
 // Cos
 inline CosObj CosDocGetRoot(CosDoc doc) {
@@ -88,6 +97,9 @@ inline void PDDocClose(PDDoc doc) {
 }
 inline CosDoc PDDocGetCosDoc(PDDoc doc) {
   return hostapi::Call(&PDModelHFTRec::PDDocGetCosDoc, doc);
+}
+inline ASFile PDDocGetFile(PDDoc doc) {
+  return hostapi::Call(&PDModelHFTRec::PDDocGetFile, doc);
 }
 
 // ASExtra
@@ -117,6 +129,9 @@ inline ASBool AVAppSaveDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys
 inline ASBool AVAppChooseFolderDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
                                       ASPathName* outPath) {
   return hostapi::Call(&AcroViewHFTRec::AVAppChooseFolderDialog, params, outFileSys, outPath);
+}
+inline PDDoc AVDocGetPDDoc(AVDoc doc) {
+  return hostapi::Call(&AcroViewHFTRec::AVDocGetPDDoc, doc);
 }
 
 // PDMetadata

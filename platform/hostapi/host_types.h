@@ -26,6 +26,7 @@ typedef struct CosDocOpaque* CosDoc;
 typedef struct CosObjOpaque* CosObj;
 typedef struct ExtensionIDOpaque* ExtensionID;
 typedef struct AVDocOpaque* AVDoc;
+typedef struct ASFileOpaque* ASFile;
 typedef uint16_t ASUns16;
 
 // A host operation that fails stores one of these in its error slot and
