@@ -1,6 +1,8 @@
 #include "host/table_server.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <unordered_set>
@@ -16,8 +18,12 @@ struct ASPathNameOpaque {
   std::string path;
 };
 struct ASFileSysOpaque {};
+struct ASFileOpaque {
+  std::string path;  // as opened; empty for a document never saved
+};
 struct PDDocOpaque {
   std::unique_ptr<host::PdfDocument> doc;
+  ASFileOpaque file;
 };
 struct ExtensionIDOpaque {};
 struct AVDocOpaque {
@@ -63,6 +69,7 @@ struct TableServer::Impl {
   std::unordered_set<ASPathNameOpaque*> paths;
   std::unordered_set<PDDocOpaque*> docs;
   std::unordered_set<ASTextOpaque*> texts;
+  std::unordered_set<void*> blocks;  // memory handed out for ASfree
 
   bool KnownExtension(ExtensionID id) const {
     if (id == &extension) return true;
@@ -80,6 +87,7 @@ struct TableServer::Impl {
     for (auto* p : paths) delete p;
     for (auto* d : docs) delete d;
     for (auto* t : texts) delete t;
+    for (void* b : blocks) std::free(b);
   }
 };
 
@@ -135,6 +143,13 @@ void CheckFileSys(ASFileSys fileSys) {
   if (fileSys != nullptr && fileSys != &Server().defaultFileSys) throw HostFailure(kASErrBadParameter);
 }
 
+ASPathName NewPath(const std::string& text) {
+  auto path = std::make_unique<ASPathNameOpaque>();
+  path->path = text;
+  Server().paths.insert(path.get());
+  return path.release();
+}
+
 // Core
 
 HFT ExtensionMgrGetHFT(ASErrorCode* error, ASAtom name, ASUns32 version) {
@@ -176,10 +191,7 @@ ASPathName FileSysCreatePathName(ASErrorCode* error, ASFileSys fileSys, ASAtom p
     if (pathData == nullptr || mustBeZero != nullptr || AtomName(pathType) != "Cstring") {
       throw HostFailure(kASErrBadParameter);
     }
-    auto path = std::make_unique<ASPathNameOpaque>();
-    path->path = static_cast<const char*>(pathData);
-    Server().paths.insert(path.get());
-    return path.release();
+    return NewPath(static_cast<const char*>(pathData));
   });
 }
 
@@ -189,6 +201,46 @@ void FileSysReleasePath(ASErrorCode* error, ASFileSys fileSys, ASPathName path) 
     if (path == nullptr) return 0;
     Server().paths.erase(Live(Server().paths, path));
     delete path;
+    return 0;
+  });
+}
+
+PDDocOpaque* DocOfFile(ASFile file) {
+  if (file == nullptr) throw HostFailure(kASErrBadParameter);
+  for (PDDocOpaque* doc : Server().docs) {
+    if (&doc->file == file && !file->path.empty()) return doc;
+  }
+  throw HostFailure(kASErrBadParameter);
+}
+
+ASFileSys FileGetFileSys(ASErrorCode* error, ASFile file) {
+  return Serve<ASFileSys>(error, nullptr, [&] {
+    DocOfFile(file);
+    return &Server().defaultFileSys;
+  });
+}
+
+ASPathName FileAcquirePathName(ASErrorCode* error, ASFile file) {
+  return Serve<ASPathName>(error, nullptr, [&] { return NewPath(DocOfFile(file)->file.path); });
+}
+
+char* FileSysDisplayStringFromPath(ASErrorCode* error, ASFileSys fileSys, ASPathName path) {
+  return Serve<char*>(error, nullptr, [&] {
+    CheckFileSys(fileSys);
+    const std::string& text = Live(Server().paths, path)->path;
+    char* block = static_cast<char*>(std::malloc(text.size() + 1));
+    if (block == nullptr) throw std::bad_alloc();
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    Server().blocks.insert(block);
+    return block;
+  });
+}
+
+void Free(ASErrorCode* error, void* block) {
+  Serve<int>(error, 0, [&] {
+    if (block == nullptr) return 0;
+    if (Server().blocks.erase(block) == 0) throw HostFailure(kASErrBadParameter);
+    std::free(block);
     return 0;
   });
 }
@@ -210,7 +262,8 @@ PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc
     CheckFileSys(fileSys);
     auto& s = Server();
     auto doc = std::make_unique<PDDocOpaque>();
-    doc->doc = s.model.Open(Live(s.paths, path)->path, doRepair != 0);
+    doc->file.path = Live(s.paths, path)->path;
+    doc->doc = s.model.Open(doc->file.path, doRepair != 0);
     s.docs.insert(doc.get());
     return doc.release();
   });
@@ -229,6 +282,26 @@ void DocClose(ASErrorCode* error, PDDoc doc) {
 
 CosDoc DocGetCosDoc(ASErrorCode* error, PDDoc doc) {
   return Serve<CosDoc>(error, nullptr, [&] { return reinterpret_cast<CosDoc>(Live(Server().docs, doc)); });
+}
+
+ASFile DocGetFile(ASErrorCode* error, PDDoc doc) {
+  return Serve<ASFile>(error, nullptr, [&]() -> ASFile {
+    ASFileOpaque& file = Live(Server().docs, doc)->file;
+    return file.path.empty() ? nullptr : &file;
+  });
+}
+
+// AcroView
+
+AVDoc AppGetActiveDoc(ASErrorCode* error) {
+  return Serve<AVDoc>(error, nullptr, [&] { return Server().activeDoc.get(); });
+}
+
+PDDoc DocGetPDDoc(ASErrorCode* error, AVDoc doc) {
+  return Serve<PDDoc>(error, nullptr, [&] {
+    if (doc == nullptr || doc != Server().activeDoc.get()) throw HostFailure(kASErrBadParameter);
+    return doc->doc;
+  });
 }
 
 // Cos
@@ -284,18 +357,7 @@ void TextDestroy(ASErrorCode* error, ASText text) {
   });
 }
 
-// AcroView
-
-AVDoc AppGetActiveDoc(ASErrorCode* error) {
-  return Serve<AVDoc>(error, nullptr, [&] { return Server().activeDoc.get(); });
-}
-
-PDDoc DocGetPDDoc(ASErrorCode* error, AVDoc doc) {
-  return Serve<PDDoc>(error, nullptr, [&] {
-    if (doc == nullptr || doc != Server().activeDoc.get()) throw HostFailure(kASErrBadParameter);
-    return doc->doc;
-  });
-}
+// AcroView menus
 
 AVMenubar AppGetMenubar(ASErrorCode* error) {
   return Serve<AVMenubar>(error, nullptr, [&]() -> AVMenubar {
@@ -420,6 +482,10 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.acroSupport.ASFileSysCreatePathName = &FileSysCreatePathName;
   s.acroSupport.ASFileSysReleasePath = &FileSysReleasePath;
   s.acroSupport.HFTIsValid = &IsValid;
+  s.acroSupport.ASfree = &Free;
+  s.acroSupport.ASFileGetFileSys = &FileGetFileSys;
+  s.acroSupport.ASFileAcquirePathName = &FileAcquirePathName;
+  s.acroSupport.ASFileSysDisplayStringFromPath = &FileSysDisplayStringFromPath;
   Init(s, s.cos);
   s.cos.CosDocGetRoot = &DocGetRoot;
   s.cos.CosDictGet = &DictGet;
@@ -429,6 +495,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.pdModel.PDDocOpen = &DocOpen;
   s.pdModel.PDDocClose = &DocClose;
   s.pdModel.PDDocGetCosDoc = &DocGetCosDoc;
+  s.pdModel.PDDocGetFile = &DocGetFile;
   Init(s, s.asExtra);
   s.asExtra.ASTextGetEncodedText = &TextGetEncodedText;
   s.asExtra.ASTextDestroy = &TextDestroy;
@@ -522,8 +589,13 @@ void TableServer::OpenActiveDocument(const std::string& path) {
   CloseActiveDocument();
   auto doc = std::make_unique<PDDocOpaque>();
   doc->doc = impl_->model.Open(path, true);
+  doc->file.path = path;
   impl_->docs.insert(doc.get());
   impl_->activeDoc = std::make_unique<AVDocOpaque>(AVDocOpaque{doc.release()});
+}
+
+void TableServer::ForgetActiveDocumentFile() {
+  if (impl_->activeDoc != nullptr) impl_->activeDoc->doc->file.path.clear();
 }
 
 void TableServer::CloseActiveDocument() {
@@ -540,7 +612,7 @@ const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() cons
 
 std::size_t TableServer::LiveObjects() const {
   const std::size_t hostDocs = impl_->activeDoc != nullptr ? 1 : 0;
-  return impl_->paths.size() + impl_->docs.size() - hostDocs + impl_->texts.size();
+  return impl_->paths.size() + impl_->docs.size() - hostDocs + impl_->texts.size() + impl_->blocks.size();
 }
 
 }  // namespace host

@@ -59,13 +59,15 @@ class TableServer {
   // Opens `path` through the PDF model as the frontmost document view, in
   // place of any earlier one. Fails as the model does, with a HostFailure.
   void OpenActiveDocument(const std::string& path);
+  // The active document as if new and never saved: it has no file.
+  void ForgetActiveDocumentFile();
   void CloseActiveDocument();
 
   // Every ASExtensionMgrGetHFT request so far: table name and version asked.
   const std::vector<std::pair<std::string, ASUns32>>& Requests() const;
 
-  // Host objects handed out and not yet released: paths, documents, texts.
-  // The active document is the host's and not counted.
+  // Host objects handed out and not yet released: paths, documents, texts,
+  // memory blocks. The active document is the host's and not counted.
   std::size_t LiveObjects() const;
 
   struct Impl;

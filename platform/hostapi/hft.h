@@ -48,6 +48,11 @@ typedef struct AcroSupportHFTRec {
   ASFileSys (*ASGetDefaultFileSys)(ASErrorCode* error);
   // Frees memory the host allocated for the caller; null is ignored.
   void (*ASfree)(ASErrorCode* error, void* block);
+  ASFileSys (*ASFileGetFileSys)(ASErrorCode* error, ASFile file);
+  // The file's path object, released by the caller with ASFileSysReleasePath.
+  ASPathName (*ASFileAcquirePathName)(ASErrorCode* error, ASFile file);
+  // The path as the user reads it, host memory the caller frees with ASfree.
+  char* (*ASFileSysDisplayStringFromPath)(ASErrorCode* error, ASFileSys fileSys, ASPathName path);
 } AcroSupportHFTRec;
 
 typedef struct CosHFTRec {
@@ -68,6 +73,9 @@ typedef struct PDModelHFTRec {
                      ASBool doRepair);
   void (*PDDocClose)(ASErrorCode* error, PDDoc doc);
   CosDoc (*PDDocGetCosDoc)(ASErrorCode* error, PDDoc doc);
+  // The file the document was opened from; null for one never saved. Owned
+  // by the document.
+  ASFile (*PDDocGetFile)(ASErrorCode* error, PDDoc doc);
 } PDModelHFTRec;
 
 // The 8-bit format code of ASTextGetEncodedText.

@@ -67,6 +67,15 @@ inline ASFileSys ASGetDefaultFileSys() {
 inline void ASfree(void* block) {
   hostapi::Call(&AcroSupportHFTRec::ASfree, block);
 }
+inline ASFileSys ASFileGetFileSys(ASFile file) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileGetFileSys, file);
+}
+inline ASPathName ASFileAcquirePathName(ASFile file) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileAcquirePathName, file);
+}
+inline char* ASFileSysDisplayStringFromPath(ASFileSys fileSys, ASPathName path) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileSysDisplayStringFromPath, fileSys, path);
+}
 
 // Cos
 inline CosObj CosDocGetRoot(CosDoc doc) {
@@ -91,6 +100,9 @@ inline void PDDocClose(PDDoc doc) {
 }
 inline CosDoc PDDocGetCosDoc(PDDoc doc) {
   return hostapi::Call(&PDModelHFTRec::PDDocGetCosDoc, doc);
+}
+inline ASFile PDDocGetFile(PDDoc doc) {
+  return hostapi::Call(&PDModelHFTRec::PDDocGetFile, doc);
 }
 
 // ASExtra

@@ -26,6 +26,7 @@ typedef struct CosDocOpaque* CosDoc;
 typedef struct CosObjOpaque* CosObj;
 typedef struct ExtensionIDOpaque* ExtensionID;
 typedef struct AVDocOpaque* AVDoc;
+typedef struct ASFileOpaque* ASFile;
 typedef struct AVMenubarOpaque* AVMenubar;
 typedef struct AVMenuOpaque* AVMenu;
 typedef struct AVMenuItemOpaque* AVMenuItem;

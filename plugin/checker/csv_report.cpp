@@ -24,11 +24,12 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
   // Binary, so the CR LF the rows carry reach the file unchanged everywhere.
   std::ofstream stream(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!stream.is_open()) {
-    MessageBox(runtext::Format("The CSV file could not be created:\n%s\nIt may be open in another application "
-                               "(e.g. Excel).",
-                               path.c_str())
-                   .c_str(),
-               kCsvCaption, MB_OK | MB_ICONERROR);
+    MessageBox(
+        runtext::Format("The CSV file could not be created:\n%s\nIt may be open in another application "
+                        "(e.g. Excel).",
+                        path.c_str())
+            .c_str(),
+        kCsvCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   csvreport::WriteHeader(stream);

@@ -48,7 +48,8 @@ void StepProgress(CVeriluneDialog& dialog) {
 
 int32_t CVeriluneDialog::CountPdfFiles(const std::string& folderPath, bool recursive) {
   int32_t count = 0;
-  folderscan::ForEachPdfFile(folderscan::PathFromAnsi(folderPath), recursive, folderscan::FolderLinks::kLeaveOut,
+  folderscan::ForEachPdfFile(folderscan::PathFromAnsi(folderPath), recursive,
+                             folderscan::FolderLinks::kLeaveOut,
                              [&count](const std::filesystem::path&) { ++count; });
   return count;
 }
@@ -71,8 +72,8 @@ void CVeriluneDialog::RunFolderBatch(std::ofstream& stream) {
 
 void CVeriluneDialog::WalkFolder(const std::string& folderPath, std::ofstream& stream, bool recursive) {
   // Links and junctions to folders are walked into, unlike in the count.
-  folderscan::ForEachPdfFile(folderscan::PathFromAnsi(folderPath), recursive, folderscan::FolderLinks::kWalkInto,
-                             [&](const std::filesystem::path& file) {
+  folderscan::ForEachPdfFile(folderscan::PathFromAnsi(folderPath), recursive,
+                             folderscan::FolderLinks::kWalkInto, [&](const std::filesystem::path& file) {
                                ProcessFile(folderscan::AnsiFromPath(file), stream);
                                StepProgress(*this);
                              });

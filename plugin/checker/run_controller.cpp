@@ -88,10 +88,11 @@ void RunFolder(CVeriluneDialog& dialog) {
   // Counted before the user is asked for the CSV file name.
   dialog.m_totalFiles = dialog.CountPdfFiles(dialog.m_folderPath, dialog.m_includeSubfolders != 0);
   if (dialog.ExportCsv([&](std::ofstream& stream) { dialog.RunFolderBatch(stream); })) {
-    Tell(runtext::Format("Processing complete.\nFiles processed: %d\nTagged: %d\nPDF/UA compliant: %d\nPDF/A "
-                         "compliant: %d\nFailed to open: %d",
-                         dialog.m_processedFiles, dialog.m_taggedCount, dialog.m_pdfUaCount, dialog.m_pdfACount,
-                         dialog.m_failedCount));
+    Tell(
+        runtext::Format("Processing complete.\nFiles processed: %d\nTagged: %d\nPDF/UA compliant: %d\nPDF/A "
+                        "compliant: %d\nFailed to open: %d",
+                        dialog.m_processedFiles, dialog.m_taggedCount, dialog.m_pdfUaCount,
+                        dialog.m_pdfACount, dialog.m_failedCount));
   }
   dialog.SaveSettings();
 }
