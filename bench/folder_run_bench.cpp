@@ -97,7 +97,9 @@ int RunDialog(const fs::path& dir, const fs::path& csv) {
   host::QpdfModel model;
   fixtures::HostSession session(model);
   if (!session.ready()) return 1;
-  Driver state{dir.string(), csv.string()};
+  Driver state;
+  state.folder = dir.string();
+  state.csv = csv.string();
   VuiDriver driver{};
   driver.size = sizeof(driver);
   driver.context = &state;
