@@ -196,16 +196,14 @@ TEST_F(FolderRunTest, AReportThatCannotBeCreatedIsToldWithItsPathAndNoSummary) {
 }
 
 TEST_F(FolderRunTest, APathWithACommaIsQuoted) {
-  const fs::path odd = data_ / "a,b \"c\"";
+  // Quotes inside a field are covered by the row tests: Windows names cannot hold them.
+  const fs::path odd = data_ / "a,b";
   fs::create_directories(odd);
   WriteFixtureFile(odd / "x.pdf", kTaggedOnly);
   ScriptFolder(odd, false);
   ui_.AnswerPick({CsvPath()});
   RunDialog();
-  const std::string path = (odd / "x.pdf").string();
-  std::string quoted = "\"";
-  for (char c : path) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  EXPECT_EQ(ReadFile(CsvPath()), kHeader + quoted + "\",Yes,No,No\r\n");
+  EXPECT_EQ(ReadFile(CsvPath()), kHeader + ("\"" + (odd / "x.pdf").string() + "\",Yes,No,No\r\n"));
 }
 
 TEST_F(FolderRunTest, AnEmptyFolderPathIsToldAndNothingIsSaved) {
