@@ -75,9 +75,9 @@ struct Driver {
     }
   }
   static int32_t PollInput(void* self, const VuiDialog*, VuiInput*) {
+    // Reading /proc costs as much as a small file's checks: sample sparsely.
     auto& d = *static_cast<Driver*>(self);
-    if (++d.pumps == 1000) d.rssAt1000 = ResidentKiB();
-    d.rssAtEnd = ResidentKiB();
+    if (++d.pumps % 1000 == 0) (d.pumps == 1000 ? d.rssAt1000 : d.rssAtEnd) = ResidentKiB();
     return 0;
   }
   static int32_t MessageBox(void* self, const VuiMessageBox* box) {
@@ -97,7 +97,9 @@ int RunDialog(const fs::path& dir, const fs::path& csv) {
   host::QpdfModel model;
   fixtures::HostSession session(model);
   if (!session.ready()) return 1;
-  Driver state{dir.string(), csv.string()};
+  Driver state;
+  state.folder = dir.string();
+  state.csv = csv.string();
   VuiDriver driver{};
   driver.size = sizeof(driver);
   driver.context = &state;
@@ -118,10 +120,11 @@ int RunDialog(const fs::path& dir, const fs::path& csv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double perSecond = dialog.m_processedFiles / elapsed.count();
-  std::printf("dialog  %8d files  %10.0f files/s  %8.1f us/file  peak RSS %6ld KiB\n", dialog.m_processedFiles,
-              perSecond, 1e6 / perSecond, usage.ru_maxrss);
-  std::printf("        RSS after 1,000 files %ld KiB, after %d files %ld KiB; descriptors %ld before, %ld after\n",
-              state.rssAt1000, state.pumps, state.rssAtEnd, descriptorsBefore, descriptorsAfter);
+  std::printf("dialog  %8d files  %10.0f files/s  %8.1f us/file  peak RSS %6ld KiB\n",
+              dialog.m_processedFiles, perSecond, 1e6 / perSecond, usage.ru_maxrss);
+  std::printf(
+      "        RSS after 1,000 files %ld KiB, after %d files %ld KiB; descriptors %ld before, %ld after\n",
+      state.rssAt1000, state.pumps / 1000 * 1000, state.rssAtEnd, descriptorsBefore, descriptorsAfter);
   std::printf("        CSV %ju bytes; last message: %s\n", static_cast<uintmax_t>(fs::file_size(csv)),
               state.lastMessage.c_str());
   return dialog.m_processedFiles > 0 ? 0 : 1;
@@ -130,8 +133,8 @@ int RunDialog(const fs::path& dir, const fs::path& csv) {
 // Runs doccheck_bench (beside this program) on the folder, echoing its lines.
 int RunTablesLoop(const fs::path& dir, int files) {
   const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "doccheck_bench";
-  const std::string command = "'" + tool.string() + "' --files " + std::to_string(files) + " --rounds 1 --dir '" +
-                              dir.string() + "'";
+  const std::string command =
+      "'" + tool.string() + "' --files " + std::to_string(files) + " --rounds 1 --dir '" + dir.string() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 1;
   char line[512];

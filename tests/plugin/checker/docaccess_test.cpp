@@ -56,7 +56,14 @@ class DocAccessTest : public ::testing::Test {
     if (copy.rfind(prefix, 0) != 0) return -1;
     return std::stol(copy.substr(prefix.size()));
   }
-  bool TempFolderEmpty() const { return fs::is_empty(tempFolder_); }
+  // No copy of ours is left in the temporary folder (on Windows the source
+  // folder lies in it too).
+  bool NoCopyLeft() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator(tempFolder_)) {
+      if (entry.path().filename().string().rfind("VantrelVerilune-", 0) == 0) return false;
+    }
+    return true;
+  }
 
   testing_support::ScopedTempFolder temp_;
   fixtures::FilePdfModel model_;
@@ -80,7 +87,7 @@ TEST_F(DocAccessTest, NotSandboxedMissingFileMakesNoCopy) {
   EXPECT_EQ(Open((source_ / "missing.pdf").string(), copy), nullptr);
   EXPECT_TRUE(copy.empty());
   CloseAndCleanUp(nullptr, copy);
-  EXPECT_TRUE(TempFolderEmpty());
+  EXPECT_TRUE(NoCopyLeft());
 }
 
 TEST_F(DocAccessTest, NotSandboxedRefusedOpenIsFinal) {
@@ -89,7 +96,7 @@ TEST_F(DocAccessTest, NotSandboxedRefusedOpenIsFinal) {
   std::string copy;
   EXPECT_EQ(Open(Source("a.pdf", fixtures::kTaggedOnly), copy), nullptr);
   EXPECT_TRUE(copy.empty());
-  EXPECT_TRUE(TempFolderEmpty());
+  EXPECT_TRUE(NoCopyLeft());
 }
 
 TEST_F(DocAccessTest, SandboxedReadableFileOpensWhereItLies) {
@@ -99,7 +106,7 @@ TEST_F(DocAccessTest, SandboxedReadableFileOpensWhereItLies) {
   PDDoc doc = Open(path, copy);
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(copy.empty());
-  EXPECT_TRUE(TempFolderEmpty());
+  EXPECT_TRUE(NoCopyLeft());
   EXPECT_EQ(model_.Opened(), std::vector<std::string>{path});
   CloseAndCleanUp(doc, copy);
 }
@@ -150,7 +157,7 @@ TEST_F(DocAccessTest, CopiesAreNumberedOnAndAFailedAttemptUsesANumber) {
   EXPECT_EQ(third, CopyName(n + 2));
   CloseAndCleanUp(nullptr, first);
   CloseAndCleanUp(nullptr, third);
-  EXPECT_TRUE(TempFolderEmpty());
+  EXPECT_TRUE(NoCopyLeft());
 }
 
 TEST_F(DocAccessTest, HostErrorDuringTheChecksStillClosesAndDeletes) {

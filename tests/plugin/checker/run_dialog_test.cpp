@@ -196,16 +196,14 @@ TEST_F(FolderRunTest, AReportThatCannotBeCreatedIsToldWithItsPathAndNoSummary) {
 }
 
 TEST_F(FolderRunTest, APathWithACommaIsQuoted) {
-  const fs::path odd = data_ / "a,b \"c\"";
+  // Quotes inside a field are covered by the row tests: Windows names cannot hold them.
+  const fs::path odd = data_ / "a,b";
   fs::create_directories(odd);
   WriteFixtureFile(odd / "x.pdf", kTaggedOnly);
   ScriptFolder(odd, false);
   ui_.AnswerPick({CsvPath()});
   RunDialog();
-  const std::string path = (odd / "x.pdf").string();
-  std::string quoted = "\"";
-  for (char c : path) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  EXPECT_EQ(ReadFile(CsvPath()), kHeader + quoted + "\",Yes,No,No\r\n");
+  EXPECT_EQ(ReadFile(CsvPath()), kHeader + ("\"" + (odd / "x.pdf").string() + "\",Yes,No,No\r\n"));
 }
 
 TEST_F(FolderRunTest, AnEmptyFolderPathIsToldAndNothingIsSaved) {
@@ -219,19 +217,26 @@ TEST_F(FolderRunTest, AnEmptyFolderPathIsToldAndNothingIsSaved) {
   EXPECT_FALSE(SavedNumber("SelectedOption").has_value());
 }
 
-class FileRunTest : public RunDialogTest {};
+class FileRunTest : public RunDialogTest {
+ protected:
+  // Writes a PDF/UA-1 and PDF/A-2b file, runs it with the alert on, and
+  // checks the one message: the results under the path given.
+  void ExpectAlertForIdentifiedFile(const fs::path& file) {
+    WriteFixtureFile(file, kTaggedUaA);
+    ScriptFile(file, true);
+    RunDialog();
+    ASSERT_EQ(ui_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(
+        ui_.MessageBoxes()[0].text,
+        "File: " + file.string() + "\nTagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: PDF/A-2b");
+    EXPECT_EQ(ui_.MessageBoxes()[0].caption, AppTitle());
+    EXPECT_EQ(ui_.MessageBoxes()[0].Icon(), kIconExclamation);
+  }
+};
 
 TEST_F(FileRunTest, AlertShowsTheResultAndSavesTheSettings) {
   const fs::path file = data_ / "one.pdf";
-  WriteFixtureFile(file, kTaggedUaA);
-  ScriptFile(file, true);
-  RunDialog();
-  ASSERT_EQ(ui_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(
-      ui_.MessageBoxes()[0].text,
-      "File: " + file.string() + "\nTagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: PDF/A-2b");
-  EXPECT_EQ(ui_.MessageBoxes()[0].caption, AppTitle());
-  EXPECT_EQ(ui_.MessageBoxes()[0].Icon(), kIconExclamation);
+  ExpectAlertForIdentifiedFile(file);
   EXPECT_TRUE(ui_.Pickers().empty());
   EXPECT_EQ(SavedText("FilePath"), file.string());
   EXPECT_EQ(SavedNumber("ShowInAlert"), 1u);
@@ -284,17 +289,10 @@ TEST_F(FileRunTest, AnEmptyFilePathIsToldAndNothingIsSaved) {
 
 TEST_F(FileRunTest, SandboxedRefusedOpenChecksATemporaryCopyAndDeletesIt) {
   sandboxenv::testing::SetTokenState(sandboxenv::Low);
-  const fs::path file = data_ / "one.pdf";
-  WriteFixtureFile(file, kTaggedUaA);
   const std::string refused = data_.string();
   model_.RefuseWhen([refused](const std::string& path) { return path.rfind(refused, 0) == 0; });
-  ScriptFile(file, true);
-  RunDialog();
-  ASSERT_EQ(ui_.MessageBoxes().size(), 1u);
-  // The path given, not the copy's.
-  EXPECT_EQ(
-      ui_.MessageBoxes()[0].text,
-      "File: " + file.string() + "\nTagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: PDF/A-2b");
+  // The message names the path given, not the copy's.
+  ExpectAlertForIdentifiedFile(data_ / "one.pdf");
   ASSERT_EQ(model_.Opened().size(), 2u);
   EXPECT_NE(model_.Opened()[1].find("VantrelVerilune-"), std::string::npos);
   EXPECT_FALSE(fs::exists(model_.Opened()[1])) << "the copy is deleted after the check";
