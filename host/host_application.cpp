@@ -2,7 +2,6 @@
 
 #include "host/broker_launcher.h"
 #include "host/default_pdf_model.h"
-#include "host/host_failure.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
 
@@ -35,26 +34,23 @@ void HostApplication::LoadPlugins(std::vector<std::string>* problems) {
 }
 
 bool HostApplication::OpenDocument(const std::string& path, std::string* error) {
-  try {
-    server_->OpenActiveDocument(path);
-    return true;
-  } catch (const HostFailure& failure) {
-    switch (failure.code()) {
-      case kASErrFileOpen:
-        *error = "cannot open '" + path + "': no such file, or it cannot be read";
-        break;
-      case kASErrNeedPassword:
-        *error = "cannot open '" + path + "': it needs a password";
-        break;
-      case kASErrBadPDF:
-        *error = "cannot open '" + path + "': not a PDF, or damaged beyond repair";
-        break;
-      default:
-        *error = "cannot open '" + path + "' (host error " + std::to_string(failure.code()) + ")";
-        break;
-    }
-    return false;
+  ASErrorCode code = kASErrNone;
+  if (server_->OpenActiveDocument(path, &code)) return true;
+  switch (code) {
+    case kASErrFileOpen:
+      *error = "cannot open '" + path + "': no such file, or it cannot be read";
+      break;
+    case kASErrNeedPassword:
+      *error = "cannot open '" + path + "': it needs a password";
+      break;
+    case kASErrBadPDF:
+      *error = "cannot open '" + path + "': not a PDF, or damaged beyond repair";
+      break;
+    default:
+      *error = "cannot open '" + path + "' (host error " + std::to_string(code) + ")";
+      break;
   }
+  return false;
 }
 
 bool HostApplication::ChooseCommand(const std::string& name, size_t which) {

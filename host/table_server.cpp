@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "host/atom_table.h"
+#include "host/di_path.h"
+#include "host/host_dialogs.h"
 #include "host/host_failure.h"
 #include "host/xmp_text.h"
 
@@ -460,6 +462,96 @@ int64_t AppLaunchBroker(ASErrorCode* error, const uint16_t* exeName) {
   });
 }
 
+// Host memory, text and path objects made for the plug-in.
+
+void* NewBlock(std::size_t size) {
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr) throw std::bad_alloc();
+  Server().blocks.insert(block);
+  return block;
+}
+
+std::string TextOf(ASText text) {
+  return Live(Server().texts, text)->text;
+}
+
+std::string PathOf(ASPathName path) {
+  return Live(Server().paths, path)->path;
+}
+
+char* DIPathFromPath(ASErrorCode* error, ASFileSys fileSys, ASPathName path, ASPathName relativeToThis) {
+  return Serve<char*>(error, nullptr, [&] {
+    CheckFileSys(fileSys);
+    if (relativeToThis != nullptr) throw HostFailure(kASErrBadParameter);
+    const std::string di = DIPathFromNative(PathOf(path));
+    char* text = static_cast<char*>(NewBlock(di.size() + 1));
+    std::memcpy(text, di.c_str(), di.size() + 1);
+    return text;
+  });
+}
+
+ASFileSys GetDefaultFileSys(ASErrorCode* error) {
+  return Serve<ASFileSys>(error, nullptr, [&] { return &Server().defaultFileSys; });
+}
+
+ASText TextFromScriptText(ASErrorCode* error, const char* text, ASInt32) {
+  return Serve<ASText>(error, nullptr, [&] {
+    if (text == nullptr) throw HostFailure(kASErrBadParameter);
+    auto object = std::make_unique<ASTextOpaque>();
+    object->text = text;
+    Server().texts.insert(object.get());
+    return object.release();
+  });
+}
+
+// AcroView
+
+DialogAnswer RunHostDialog(int32_t kind, const AVOpenSaveDialogParamsRec* params) {
+  return RunDialog(ReadDialogParams(kind, params, &TextOf, &PathOf));
+}
+
+ASBool AppOpenDialog(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                     ASPathName** outPaths, ASUns16* outCount, ASUns16*) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool {
+    if (outPaths == nullptr || outCount == nullptr) throw HostFailure(kASErrBadParameter);
+    const DialogAnswer answer = RunHostDialog(VuiPickOpen, params);
+    if (!answer.ok) return 0;
+    if (outFileSys != nullptr) *outFileSys = &Server().defaultFileSys;
+    const std::size_t count = std::min<std::size_t>(answer.paths.size(), 0xffff);
+    *outPaths = nullptr;
+    *outCount = 0;
+    if (count == 0) return 1;
+    auto* array = static_cast<ASPathName*>(NewBlock(count * sizeof(ASPathName)));
+    for (std::size_t i = 0; i < count; ++i) array[i] = NewPath(answer.paths[i]);
+    *outPaths = array;
+    *outCount = static_cast<ASUns16>(count);
+    return 1;
+  });
+}
+
+// Save and folder dialogs answer one path object, or none.
+ASBool SinglePathDialog(ASErrorCode* error, int32_t kind, const AVOpenSaveDialogParamsRec* params,
+                        ASFileSys* outFileSys, ASPathName* outPath) {
+  return Serve<ASBool>(error, 0, [&]() -> ASBool {
+    if (outPath == nullptr) throw HostFailure(kASErrBadParameter);
+    const DialogAnswer answer = RunHostDialog(kind, params);
+    if (!answer.ok) return 0;
+    if (outFileSys != nullptr) *outFileSys = &Server().defaultFileSys;
+    *outPath = answer.paths.empty() ? nullptr : NewPath(answer.paths.front());
+    return 1;
+  });
+}
+
+ASBool AppSaveDialog(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
+                     ASPathName* outPath, ASUns16*) {
+  return SinglePathDialog(error, VuiPickSave, params, outFileSys, outPath);
+}
+
+ASBool AppChooseFolderDialog(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
+                             ASFileSys* outFileSys, ASPathName* outPath) {
+  return SinglePathDialog(error, VuiPickFolder, params, outFileSys, outPath);
+}
+
 // The version each table is served at unless a test says otherwise.
 constexpr ASUns32 kDefaultVersion = 0x90000;
 
@@ -482,6 +574,8 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.acroSupport.ASFileSysCreatePathName = &FileSysCreatePathName;
   s.acroSupport.ASFileSysReleasePath = &FileSysReleasePath;
   s.acroSupport.HFTIsValid = &IsValid;
+  s.acroSupport.ASFileSysDIPathFromPath = &DIPathFromPath;
+  s.acroSupport.ASGetDefaultFileSys = &GetDefaultFileSys;
   s.acroSupport.ASfree = &Free;
   s.acroSupport.ASFileGetFileSys = &FileGetFileSys;
   s.acroSupport.ASFileAcquirePathName = &FileAcquirePathName;
@@ -499,6 +593,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.asExtra);
   s.asExtra.ASTextGetEncodedText = &TextGetEncodedText;
   s.asExtra.ASTextDestroy = &TextDestroy;
+  s.asExtra.ASTextFromScriptText = &TextFromScriptText;
   Init(s, s.pdMetadata);
   s.pdMetadata.PDDocGetXAPMetadata = &GetXAPMetadata;
   Init(s, s.sandbox);
@@ -528,6 +623,9 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   for (const char* title : {"File", "Edit", "View", "Tools", "Extensions", "Window", "Help"}) {
     s.menus.AddTopMenu(title);
   }
+  s.acroView.AVAppOpenDialog = &AppOpenDialog;
+  s.acroView.AVAppSaveDialog = &AppSaveDialog;
+  s.acroView.AVAppChooseFolderDialog = &AppChooseFolderDialog;
   Init(s, s.pdsWrite);
   Init(s, s.pdsRead);
   Init(s, s.win);
@@ -585,13 +683,22 @@ void TableServer::SetMenubarPresent(bool present) {
   impl_->menubarPresent = present;
 }
 
-void TableServer::OpenActiveDocument(const std::string& path) {
+bool TableServer::OpenActiveDocument(const std::string& path, ASErrorCode* error) {
   CloseActiveDocument();
   auto doc = std::make_unique<PDDocOpaque>();
-  doc->doc = impl_->model.Open(path, true);
+  try {
+    doc->doc = impl_->model.Open(path, true);
+  } catch (const HostFailure& failure) {
+    if (error != nullptr) *error = failure.code();
+    return false;
+  } catch (...) {
+    if (error != nullptr) *error = kASErrGeneral;
+    return false;
+  }
   doc->file.path = path;
   impl_->docs.insert(doc.get());
   impl_->activeDoc = std::make_unique<AVDocOpaque>(AVDocOpaque{doc.release()});
+  return true;
 }
 
 void TableServer::ForgetActiveDocumentFile() {

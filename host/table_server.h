@@ -57,8 +57,9 @@ class TableServer {
   void SetMenubarPresent(bool present);
 
   // Opens `path` through the PDF model as the frontmost document view, in
-  // place of any earlier one. Fails as the model does, with a HostFailure.
-  void OpenActiveDocument(const std::string& path);
+  // place of any earlier one. False when the model cannot open it; `error`
+  // then receives the model's error code.
+  bool OpenActiveDocument(const std::string& path, ASErrorCode* error = nullptr);
   // The active document as if new and never saved: it has no file.
   void ForgetActiveDocumentFile();
   void CloseActiveDocument();

@@ -1,6 +1,29 @@
 #include "platform/ui/dialog.h"
 
+#include <map>
+
 #include "platform/ui/window_state.h"
+
+namespace ui {
+namespace {
+
+std::map<UINT, const DialogTemplate*>& Templates() {
+  static std::map<UINT, const DialogTemplate*> templates;
+  return templates;
+}
+
+}  // namespace
+
+void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
+  Templates()[dialogTemplate.id] = &dialogTemplate;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id) {
+  auto it = Templates().find(id);
+  return it != Templates().end() ? it->second : nullptr;
+}
+
+}  // namespace ui
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
@@ -28,7 +51,7 @@ void CDialog::CreateControls(const ui::DialogTemplate& dialogTemplate) {
     c.text = t.text != nullptr ? t.text : "";
     c.enabled = (t.style & WS_DISABLED) == 0;
     c.visible = (t.style & WS_VISIBLE) != 0;
-    control->Attach(reinterpret_cast<HWND>(VuiNewWindow()));
+    control->Attach(ui::NewWindow());
     s.children.push_back(control.get());
     controls_.push_back(std::move(control));
   }
@@ -41,10 +64,10 @@ void CDialog::DestroyControls() {
 }
 
 INT_PTR CDialog::DoModal() {
-  const ui::DialogTemplate* dialogTemplate = AfxFindDialogTemplate(m_nIDHelp);
+  const ui::DialogTemplate* dialogTemplate = ui::FindDialogTemplate(m_nIDHelp);
   if (dialogTemplate == nullptr) return -1;
   DestroyControls();
-  Attach(reinterpret_cast<HWND>(VuiNewWindow()));
+  Attach(ui::NewWindow());
   CreateControls(*dialogTemplate);
   ended_ = false;
   result_ = IDCANCEL;

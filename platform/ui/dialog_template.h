@@ -31,11 +31,13 @@ struct DialogTemplate {
   std::size_t controlCount;
 };
 
-}  // namespace ui
+// The module's dialog templates, as its resources would hold them: its code
+// registers each before the first dialog on it opens. Registering the same
+// id again replaces the earlier one.
+void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
+// Null when the module has no template `id`.
+const DialogTemplate* FindDialogTemplate(UINT id);
 
-// The module's dialog templates, as its resources provide them: the module
-// that links the UI library defines this (the plug-in in plugin/resources);
-// null when it has no template `id`.
-const ui::DialogTemplate* AfxFindDialogTemplate(UINT id);
+}  // namespace ui
 
 #endif  // PLATFORM_UI_DIALOG_TEMPLATE_H_

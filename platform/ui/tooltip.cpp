@@ -8,7 +8,7 @@ CToolTipCtrl::~CToolTipCtrl() = default;
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD) {
   if (parent == nullptr || parent_ != nullptr) return FALSE;
   parent_ = parent;
-  Attach(reinterpret_cast<HWND>(VuiNewWindow()));
+  Attach(ui::NewWindow());
   return TRUE;
 }
 

@@ -34,6 +34,11 @@ VuiControl ControlRecord(const CWnd& control) {
   return record;
 }
 
+HWND NewWindow() {
+  // Window numbers stay far below 2^32, so they fit a 32-bit handle too.
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(VuiNewWindow()));
+}
+
 DialogView::DialogView(const CWnd& dialog) {
   const WindowState& s = dialog.State();
   controls_.reserve(s.children.size());

@@ -40,6 +40,9 @@ class DialogView {
 
 VuiControl ControlRecord(const CWnd& control);
 
+// A fresh window handle from the windowing library's numbering.
+HWND NewWindow();
+
 // Tells the driver that `control` changed, when its dialog is up.
 void NotifyChanged(const CWnd& control);
 

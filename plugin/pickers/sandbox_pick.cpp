@@ -1,5 +1,7 @@
 #include "plugin/pickers/sandbox_pick.h"
 
+#include <utility>
+
 #include "platform/hostapi/host_calls.h"
 #include "platform/ui/file_dialog.h"
 #include "plugin/pickers/sandbox_diag.h"
@@ -79,6 +81,33 @@ INT_PTR RunClassLibraryDialog(CFileDialog& dialog, const char* title, const char
   return dialog.DoModal();
 }
 
+// The host's save or open dialog inside a guarded region: its filter list
+// and parameters made right before `call`, its texts destroyed right after,
+// its outcome logged; the initial folder's path object released whatever
+// happened. `call` answers the dialog's answer and whether it gave a path.
+template <typename Call>
+bool RunHostFileDialog(const char* filter, ASUns32 flags, const char* title, const char* initialName,
+                       const char* initialFolder, Call&& call) {
+  const std::string folder = initialFolder != nullptr ? initialFolder : "";
+  DialogParams params;
+  bool picked = false;
+  DURING
+  FilterList filters(filter);
+  FillParams(params, filters, flags, title, initialName, folder);
+  const auto [answer, gotPath] = call(params.rec);
+  DestroyTexts(params);
+  const PickOutcome outcome = Judge(answer, gotPath);
+  picked = outcome == Ok;
+  LogOutcome(outcome);
+  HANDLER
+  picked = false;
+  LogOutcome(Raised);
+  DestroyTextsIgnoringErrors(params);
+  END_HANDLER
+  ReleasePathIgnoringErrors(nullptr, params.initialPath);
+  return picked;
+}
+
 }  // namespace
 
 const char* OutcomeText(PickOutcome outcome) {
@@ -138,25 +167,14 @@ bool SaveFile(CWnd* owner, const char* defaultExtension, const char* initialName
     outPath = dialog.GetPathName();
     return true;
   }
-  const std::string folder = initialFolder != nullptr ? initialFolder : "";
-  DialogParams params;
   ASFileSys fileSys = nullptr;
   ASPathName path = nullptr;
-  bool picked = false;
-  DURING
-  FilterList filters(filter);
-  FillParams(params, filters, kAVOpenSaveAllowAllFlag, title, initialName, folder);
-  const ASBool answer = AVAppSaveDialog(&params.rec, &fileSys, &path, nullptr);
-  DestroyTexts(params);
-  const PickOutcome outcome = Judge(answer, path != nullptr);
-  picked = outcome == Ok;
-  LogOutcome(outcome);
-  HANDLER
-  picked = false;
-  LogOutcome(Raised);
-  DestroyTextsIgnoringErrors(params);
-  END_HANDLER
-  ReleasePathIgnoringErrors(nullptr, params.initialPath);
+  const bool picked = RunHostFileDialog(filter, kAVOpenSaveAllowAllFlag, title, initialName, initialFolder,
+                                        [&](const AVOpenSaveDialogParamsRec& params) {
+                                          const ASBool answer =
+                                              AVAppSaveDialog(&params, &fileSys, &path, nullptr);
+                                          return std::make_pair(answer, path != nullptr);
+                                        });
   if (!picked) return false;
   if (fileSys == nullptr) fileSys = ASGetDefaultFileSys();
   outPath = PathToWindowsString(fileSys, path);
@@ -166,27 +184,15 @@ bool SaveFile(CWnd* owner, const char* defaultExtension, const char* initialName
 
 bool RunOpenDialog(const char* initialName, const char* filter, const char* title, bool multiSelect,
                    std::vector<std::string>& outPaths, const char* initialFolder) {
-  const std::string folder = initialFolder != nullptr ? initialFolder : "";
-  DialogParams params;
   ASFileSys fileSys = nullptr;
   ASPathName* paths = nullptr;
   ASUns16 count = 0;
-  bool picked = false;
-  DURING
-  FilterList filters(filter);
   const ASUns32 flags = kAVOpenSaveAllowAllFlag | (multiSelect ? kAVOpenSaveAllowMultiple : 0u);
-  FillParams(params, filters, flags, title, initialName, folder);
-  const ASBool answer = AVAppOpenDialog(&params.rec, &fileSys, &paths, &count, nullptr);
-  DestroyTexts(params);
-  const PickOutcome outcome = Judge(answer, paths != nullptr && count > 0);
-  picked = outcome == Ok;
-  LogOutcome(outcome);
-  HANDLER
-  picked = false;
-  LogOutcome(Raised);
-  DestroyTextsIgnoringErrors(params);
-  END_HANDLER
-  ReleasePathIgnoringErrors(nullptr, params.initialPath);
+  const bool picked = RunHostFileDialog(
+      filter, flags, title, initialName, initialFolder, [&](const AVOpenSaveDialogParamsRec& params) {
+        const ASBool answer = AVAppOpenDialog(&params, &fileSys, &paths, &count, nullptr);
+        return std::make_pair(answer, paths != nullptr && count > 0);
+      });
   if (!picked) return false;
   DURING
   if (fileSys == nullptr) fileSys = ASGetDefaultFileSys();

@@ -1,5 +1,6 @@
 // The module's dialog templates, as the resource script would hold them.
-#include "platform/ui/dialog_template.h"
+#include "plugin/resources/dialog_templates.h"
+
 #include "plugin/shell/dialog_ids.h"
 
 namespace {
@@ -56,6 +57,10 @@ constexpr ui::DialogTemplate kVeriluneDialog = {
 
 }  // namespace
 
-const ui::DialogTemplate* AfxFindDialogTemplate(UINT id) {
-  return id == kVeriluneDialog.id ? &kVeriluneDialog : nullptr;
+namespace resources {
+
+const ui::DialogTemplate& VeriluneDialogTemplate() {
+  return kVeriluneDialog;
 }
+
+}  // namespace resources

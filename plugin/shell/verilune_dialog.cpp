@@ -3,6 +3,7 @@
 #include "platform/hostapi/host_calls.h"
 #include "plugin/pickers/sandbox_file_dialog.h"
 #include "plugin/pickers/sandbox_folder_dialog.h"
+#include "plugin/resources/dialog_templates.h"
 #include "plugin/sandbox/brokered_ops.h"
 
 namespace {
@@ -61,7 +62,9 @@ ON_BN_CLICKED(IDC_BUTTON_RUN, &CVeriluneDialog::OnRun)
 ON_BN_CLICKED(IDC_BUTTON_HELP, &CVeriluneDialog::OnHelp)
 END_MESSAGE_MAP()
 
-CVeriluneDialog::CVeriluneDialog(CWnd* parent) : CDialog(IDD, parent) {}
+CVeriluneDialog::CVeriluneDialog(CWnd* parent) : CDialog(IDD, parent) {
+  ui::RegisterDialogTemplate(resources::VeriluneDialogTemplate());
+}
 
 CVeriluneDialog::~CVeriluneDialog() = default;
 

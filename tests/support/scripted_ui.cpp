@@ -92,8 +92,15 @@ ScriptedUi& ScriptedUi::Close() {
   return Add(VuiInputClose, -1, 0, "");
 }
 
+ScriptedUi& ScriptedUi::Then(std::function<void()> action) {
+  Input entry{};
+  entry.action = std::move(action);
+  inputs_.push_back(entry);
+  return *this;
+}
+
 ScriptedUi& ScriptedUi::DuringPump(int pump, const VuiInput& input) {
-  Pumped entry{pump, Input{input, input.text != nullptr ? input.text : ""}};
+  Pumped entry{pump, Input{input, input.text != nullptr ? input.text : "", nullptr}};
   pumped_.push_back(entry);
   return *this;
 }
@@ -163,6 +170,11 @@ int32_t ScriptedUi::OnNextInput(void* self, const VuiDialog* dialog, VuiInput* i
   ui.steps_.push_back(Copy(dialog));
   ui.last_ = ui.steps_.back();
   ui.shownAny_ = true;
+  while (!ui.inputs_.empty() && ui.inputs_.front().action) {
+    const std::function<void()> action = ui.inputs_.front().action;
+    ui.inputs_.pop_front();
+    action();
+  }
   if (ui.inputs_.empty()) {
     ADD_FAILURE() << "the script has no answer for modal step " << ui.steps_.size() << " of dialog "
                   << dialog->templateId << " (\"" << (dialog->caption != nullptr ? dialog->caption : "")

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ class ScriptedUi {
   ScriptedUi& Enter();
   ScriptedUi& Escape();
   ScriptedUi& Close();
+  // Runs `action` between steps (e.g. the host opens a document), then
+  // answers the step with the next entry.
+  ScriptedUi& Then(std::function<void()> action);
 
   // Input waiting in the queue at the `pump`-th time the dialog's own code
   // empties it (1 = the first pump), e.g. a second Enter during a long run.
@@ -117,6 +121,7 @@ class ScriptedUi {
   struct Input {
     VuiInput input;
     std::string text;
+    std::function<void()> action;
   };
   struct Pumped {
     int pump;
