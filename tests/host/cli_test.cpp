@@ -82,12 +82,13 @@ TEST(CliOptionsTest, SourcePathsOfTheWrongKind) {
             "--file wants a PDF file, but '" + dir + "' is a folder (use --folder)");
   EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--folder", file.string()}).options),
             "--folder wants a folder, but '" + Abs(file) + "' is not one");
-  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--folder", dir + "/nope"}).options),
-            "no such folder: '" + dir + "/nope'");
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--folder", (temp.path() / "nope").string()}).options),
+            "no such folder: '" + Abs(temp.path() / "nope") + "'");
   EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--active", dir}).options),
             "--active wants a PDF file, but '" + dir + "' is a folder");
   // A missing file is the plug-in's to report.
-  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--file", dir + "/missing.pdf"}).options), "");
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--file", (temp.path() / "missing.pdf").string()}).options),
+            "");
 }
 
 TEST(CliMessagesTest, RoutesEveryMessageOfThePlugin) {

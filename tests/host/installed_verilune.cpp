@@ -36,8 +36,22 @@ InstalledVerilune::~InstalledVerilune() {
   testing_support::UnsetEnv("VERILUNE_HOST_TABLES");
 }
 
+namespace {
+
+// Windows writes standard output and error in text mode, each line end as
+// CR LF; the texts compared are the same either way.
+std::string PlainLineEnds(std::string text) {
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
+}  // namespace
+
 testing_support::CapturedRun InstalledVerilune::Run(const std::vector<std::string>& args) {
-  return testing_support::RunCaptured(InstalledProgram(), args, captures_);
+  testing_support::CapturedRun run = testing_support::RunCaptured(InstalledProgram(), args, captures_);
+  run.out = PlainLineEnds(run.out);
+  run.err = PlainLineEnds(run.err);
+  return run;
 }
 
 fs::path InstalledVerilune::PluginsFolderWith(const std::vector<std::string>& names) {
