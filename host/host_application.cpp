@@ -1,6 +1,6 @@
 #include "host/host_application.h"
 
-#include "host/broker_launcher.h"
+#include "host/confinement.h"
 #include "host/default_pdf_model.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
@@ -18,7 +18,7 @@ HostApplication::HostApplication(const HostSettings& settings)
   server_->SetSandboxed(settings.protectedMode);
   server_->SetBrokerLauncher([folders = settings.brokerFolders](const std::u16string& exeName) -> int64_t {
     const std::optional<std::filesystem::path> program = FindBrokerProgram(exeName, folders);
-    return program ? LaunchBroker(*program) : -1;
+    return program ? LaunchBrokerOutside(*program) : -1;
   });
   plugins_ = std::make_unique<PluginHost>(*server_);
 }

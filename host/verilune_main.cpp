@@ -9,6 +9,7 @@
 #include "host/cli_driver.h"
 #include "host/cli_messages.h"
 #include "host/cli_options.h"
+#include "host/confinement.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
@@ -50,7 +51,23 @@ int Run(const host::CliOptions& options) {
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded.
   host::CliDriver driver(options, stdout, stderr, host::StandardErrorIsTerminal());
+  // The launcher is forked while this process is still single-threaded and
+  // unconfined: brokers it starts keep the user's full rights.
+  if (options.protectedMode && !host::StartBrokerLauncher())
+    return Failure("cannot start the broker launcher for --protected-mode");
   host::HostApplication app({pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}});
+  if (options.protectedMode) {
+    host::ConfinementRoots roots;
+    roots.program = {programFolder.parent_path(), pluginsFolder};
+    if (!options.path.empty()) roots.read.push_back(options.path);
+    if (!options.csv.empty()) roots.create.push_back(fs::path(options.csv).parent_path());
+    const host::ConfinementResult confinement = host::Confine(roots);
+    // Never run the plug-ins unconfined when confinement was asked for.
+    if (!confinement.confined && !confinement.error.empty()) {
+      std::fprintf(stderr, "verilune: %s\n", confinement.error.c_str());
+      return host::kExitUsage;
+    }
+  }
   std::string tablesError;
   if (!host::ApplyTableVersions(host::ProcessVariable(host::kTableVersionsVariable).value_or(""),
                                 app.server(), &tablesError)) {

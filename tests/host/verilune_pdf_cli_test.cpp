@@ -1,6 +1,7 @@
 // The installed `verilune` over real PDF files: the bundled samples checked
 // the ways a user would, with the exact output, report and exit status.
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <sstream>
@@ -183,6 +184,32 @@ TEST_F(VerilunePdfCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
                            "broker: launched VantrelBroker.exe and opened its channel"}) {
     EXPECT_NE(log.find(std::string("]\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
   }
+  // The host confined itself before loading the module, and said how.
+  EXPECT_NE(log.find("]\r\nhost: confined by Landlock ABI "), std::string::npos) << log;
+
+  // Confined or not, the report is the same to the byte.
+  const fs::path plain = verilune_.scratch() / "plain.csv";
+  ASSERT_EQ(
+      verilune_.Run({"--folder", (InstalledSamples() / "archive").string(), "-r", "--csv", plain.string()})
+          .exitCode,
+      0);
+  EXPECT_FALSE(ReadFile(csv).empty());
+  EXPECT_EQ(ReadFile(csv), ReadFile(plain));
+}
+
+TEST_F(VerilunePdfCliTest, ProtectedModeRefusesToRunUnconfined) {
+  // Simulates a kernel without Landlock.
+  ASSERT_EQ(setenv("VERILUNE_TEST_NO_LANDLOCK", "1", 1), 0);
+  const fs::path csv = verilune_.scratch() / "never.csv";
+  const testing_support::CapturedRun run = verilune_.Run(
+      {"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "--csv", csv.string()});
+  unsetenv("VERILUNE_TEST_NO_LANDLOCK");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("offers no Landlock, so --protected-mode cannot confine the plug-in"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(csv));
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "host/broker_launcher.h"
+#include "host/confinement.h"
+
+namespace host {
+
+bool StartBrokerLauncher() {
+  return true;
+}
+
+int64_t LaunchBrokerOutside(const std::filesystem::path& program) {
+  return LaunchBroker(program);
+}
+
+ConfinementResult Confine(const ConfinementRoots&) {
+  // See the header: the low-integrity relaunch is where confinement would go.
+  return {false, 0, ""};
+}
+
+}  // namespace host
