@@ -11,16 +11,7 @@ using testing_support::kRegDword;
 using testing_support::kRegExpandSz;
 using testing_support::kRegSz;
 using testing_support::SetRawValue;
-
-// UTF-16 code units as little-endian bytes, the registry's own layout.
-std::string Bytes(std::u16string_view text) {
-  std::string bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
-}
+using testing_support::Utf16Bytes;
 
 class RegistryReadTest : public ::testing::Test {
  protected:
@@ -40,16 +31,16 @@ TEST_F(RegistryReadTest, StringsReadUpToTheFirstNulOrTheLastWholeUnit) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"terminated", kRegSz, Bytes(u"abc") + std::string(2, '\0'), u"abc"},
-      {"no terminator", kRegSz, Bytes(u"abc"), u"abc"},
-      {"one unit, no terminator", kRegSz, Bytes(u"\u20ac"), u"\u20ac"},
+      {"terminated", kRegSz, Utf16Bytes(u"abc") + std::string(2, '\0'), u"abc"},
+      {"no terminator", kRegSz, Utf16Bytes(u"abc"), u"abc"},
+      {"one unit, no terminator", kRegSz, Utf16Bytes(u"\u20ac"), u"\u20ac"},
       {"one byte", kRegSz, "a", u""},
-      {"odd count, half a unit after the text", kRegSz, Bytes(u"abc") + "d", u"abc"},
-      {"odd count, half a terminator", kRegSz, Bytes(u"abc") + std::string(1, '\0'), u"abc"},
-      {"odd count after a terminator", kRegSz, Bytes(u"ab") + std::string(3, '\0'), u"ab"},
-      {"nul inside", kRegSz, Bytes(std::u16string(u"ab\0cd", 5)), u"ab"},
+      {"odd count, half a unit after the text", kRegSz, Utf16Bytes(u"abc") + "d", u"abc"},
+      {"odd count, half a terminator", kRegSz, Utf16Bytes(u"abc") + std::string(1, '\0'), u"abc"},
+      {"odd count after a terminator", kRegSz, Utf16Bytes(u"ab") + std::string(3, '\0'), u"ab"},
+      {"nul inside", kRegSz, Utf16Bytes(std::u16string(u"ab\0cd", 5)), u"ab"},
       {"empty", kRegSz, "", u""},
-      {"expand string, no terminator", kRegExpandSz, Bytes(u"%TEMP%"), u"%TEMP%"},
+      {"expand string, no terminator", kRegExpandSz, Utf16Bytes(u"%TEMP%"), u"%TEMP%"},
   };
   Key key;
   ASSERT_EQ(key.Create(kCurrentUser, key_, Access::kAll), kSuccess);
@@ -63,7 +54,7 @@ TEST_F(RegistryReadTest, StringsReadUpToTheFirstNulOrTheLastWholeUnit) {
 }
 
 TEST_F(RegistryReadTest, OtherTypesAndMissingValuesFailAndLeaveTheText) {
-  ASSERT_TRUE(SetRawValue(kCurrentUser, key_, u"Binary", kRegBinary, Bytes(u"abc")));
+  ASSERT_TRUE(SetRawValue(kCurrentUser, key_, u"Binary", kRegBinary, Utf16Bytes(u"abc")));
   ASSERT_TRUE(SetRawValue(kCurrentUser, key_, u"Number", kRegDword, std::string(4, '\x01')));
   Key key;
   ASSERT_EQ(key.Open(kCurrentUser, key_, Access::kRead), kSuccess);
