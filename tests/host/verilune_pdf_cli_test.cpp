@@ -187,12 +187,13 @@ TEST_F(VerilunePdfCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
   // The host confined itself before loading the module, and said how.
   EXPECT_NE(log.find("]\r\nhost: confined by Landlock ABI "), std::string::npos) << log;
 
-  // Confined or not, the report is the same to the byte.
+  // The report went to the file asked for, the same to the byte as without protected mode.
   const fs::path plain = verilune_.scratch() / "plain.csv";
   ASSERT_EQ(
       verilune_.Run({"--folder", (InstalledSamples() / "archive").string(), "-r", "--csv", plain.string()})
           .exitCode,
       0);
+  ASSERT_TRUE(fs::exists(csv));
   EXPECT_FALSE(ReadFile(csv).empty());
   EXPECT_EQ(ReadFile(csv), ReadFile(plain));
 }
