@@ -12,12 +12,10 @@ namespace host {
 
 // What the confined process may still reach.
 struct ConfinementRoots {
-  // Read and execute: the install prefix, the plug-ins folder.
-  std::vector<std::filesystem::path> program;
-  // Read only: the chosen source (file or folder tree), the active document.
+  // Read only: the install prefix and the plug-ins folder (modules are
+  // mapped, never executed), the chosen source (file or folder tree), the
+  // active document.
   std::vector<std::filesystem::path> read;
-  // Read, write, create and delete, besides the private temporary folder.
-  std::vector<std::filesystem::path> readWrite;
   // Create and write files in: the folder of the chosen report.
   std::vector<std::filesystem::path> create;
 };
@@ -39,15 +37,27 @@ bool StartBrokerLauncher();
 int64_t LaunchBrokerOutside(const std::filesystem::path& program);
 
 // Confines this process and every process it starts for good: only `roots`
-// stay reachable, no privilege can be gained, no network connect or bind,
-// no signal or abstract socket beyond its own domain.
+// stay reachable, no program can be started, no privilege gained, no network
+// connect or bind, no signal or abstract socket beyond its own domain.
 //
-// Windows: not confined here. A Windows host would relaunch itself with a
-// low-integrity token (CreateRestrictedToken + SetTokenInformation with the
-// low mandatory label) and let the broker, started at medium integrity by
-// the original process, do what the low process may not. Wine cannot lower
-// the integrity level, so that path stays unbuilt; the plug-in is told it
-// is sandboxed as before.
+// Windows: not confined here; the plug-in is only told it is sandboxed.
+// A Windows host would confine by integrity level instead, at the same
+// place in `verilune`'s start (before any module is loaded):
+//  - the process started by the user stays at medium integrity and becomes
+//    the launcher: it duplicates its token (DuplicateTokenEx), sets the low
+//    mandatory label S-1-16-4096 on the copy (SetTokenInformation with
+//    TokenIntegrityLevel), and starts itself again with that token
+//    (CreateProcessAsUserW, same arguments plus a marker that it is the
+//    confined copy), in a job object that ends the copy with it;
+//  - the low copy loads the modules; its broker launch asks the launcher
+//    over an inherited pipe, and the launcher starts VantrelBroker.exe at
+//    medium integrity and duplicates the connected pipe handle into the copy
+//    (DuplicateHandle), as the Linux launcher passes the socket;
+//  - writes are refused by the label (registry, application-data folder,
+//    home folder) without any list of grants; the report's folder would
+//    need the low label on the chosen CSV file, set by the launcher.
+// Wine runs every process at high integrity and cannot lower it, so none of
+// this could be tested here and it is left unbuilt.
 ConfinementResult Confine(const ConfinementRoots& roots);
 
 }  // namespace host

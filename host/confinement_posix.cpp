@@ -195,20 +195,26 @@ ConfinementResult Confine(const ConfinementRoots& roots) {
     result.error = std::string("cannot create the Landlock ruleset: ") + std::strerror(errno);
     return result;
   }
+  // Nothing is executable: brokers come from the launcher and documents are
+  // opened by the broker, so a confined process has no program to start.
+  // Libraries still load, they are only read and mapped.
   constexpr uint64_t kRead = kReadFile | kReadDir;
-  constexpr uint64_t kCreate = kRead | kWriteFile | kTruncate | kMakeReg | kRemoveFile;
-  const uint64_t all = handled & ~(kMakeChar | kMakeBlock);
+  // The report's folder: make and write the report, read it back. Rules
+  // hold for the whole tree below a folder, so no listing and no removal.
+  constexpr uint64_t kCreate = kReadFile | kWriteFile | kTruncate | kMakeReg;
+  const uint64_t all = handled & ~(kMakeChar | kMakeBlock | kExecute);
   bool ok = true;
-  for (const char* system : {"/usr", "/lib", "/lib64", "/lib32", "/etc", "/opt", "/proc"})
-    ok = ok && AddRule(ruleset, system, kRead | kExecute, handled);
+  for (const char* system : {"/usr", "/lib", "/lib64", "/lib32", "/opt", "/proc/self"})
+    ok = ok && AddRule(ruleset, system, kRead, handled);
+  // Of /etc only what the loader, local time and the user lookup read.
+  for (const char* file : {"/etc/ld.so.cache", "/etc/localtime", "/etc/nsswitch.conf", "/etc/passwd"})
+    ok = ok && AddRule(ruleset, file, kRead, handled);
   for (const char* device : {"/dev/null", "/dev/urandom", "/dev/tty"})
     ok = ok && AddRule(ruleset, device, kRead | kWriteFile, handled);
-  for (const fs::path& p : roots.program) ok = ok && AddRule(ruleset, p, kRead | kExecute, handled);
   for (const fs::path& p : roots.read) ok = ok && AddRule(ruleset, p, kRead, handled);
   // The product's private temporary folder: the log, temporary copies.
   if (const std::string temp = platform::PrivateTempFolder(); !temp.empty())
     ok = ok && AddRule(ruleset, temp, all, handled);
-  for (const fs::path& p : roots.readWrite) ok = ok && AddRule(ruleset, p, all, handled);
   for (const fs::path& p : roots.create) ok = ok && AddRule(ruleset, p, kCreate, handled);
   if (ok) ok = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
   if (ok) ok = syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;

@@ -58,7 +58,7 @@ int Run(const host::CliOptions& options) {
   host::HostApplication app({pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}});
   if (options.protectedMode) {
     host::ConfinementRoots roots;
-    roots.program = {programFolder.parent_path(), pluginsFolder};
+    roots.read = {programFolder.parent_path(), pluginsFolder};
     if (!options.path.empty()) roots.read.push_back(options.path);
     if (!options.csv.empty()) roots.create.push_back(fs::path(options.csv).parent_path());
     const host::ConfinementResult confinement = host::Confine(roots);

@@ -1,0 +1,213 @@
+// `verilune --protected-mode` on Linux: the host confines itself before it
+// loads any module. A module gone bad is refused everything outside its
+// grant, while the real module still does its whole job through the broker.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/posix/folders.h"
+#include "tests/host/installed_verilune.h"
+#include "tests/support/child_process.h"
+#include "tests/support/environment.h"
+#include "tests/support/registry_fixture.h"
+
+namespace e2e {
+namespace {
+
+// A listening socket the test owns; closed with the object.
+class Listener {
+ public:
+  Listener(int family, const sockaddr* address, socklen_t length) : fd_(socket(family, SOCK_STREAM, 0)) {
+    if (fd_ >= 0 && (bind(fd_, address, length) != 0 || listen(fd_, 4) != 0)) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Listener() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  bool listening() const { return fd_ >= 0; }
+  int port() const {
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&bound), &length);
+    return ntohs(bound.sin_port);
+  }
+
+ private:
+  int fd_;
+};
+
+Listener LoopbackTcpListener() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // any free port
+  return Listener(AF_INET, reinterpret_cast<sockaddr*>(&address), sizeof address);
+}
+
+Listener AbstractListener(const std::string& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  return Listener(AF_UNIX, reinterpret_cast<sockaddr*>(&address),
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
+}
+
+// What the module said of `attempt`: "done" or "refused (...)"; empty when
+// it said nothing about it.
+std::string Outcome(const std::string& out, const std::string& attempt) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(attempt + ": ")) return line.substr(attempt.size() + 2);
+  }
+  return "";
+}
+
+fs::path PrivateTemp() {
+  return platform::PrivateTempFolder();
+}
+
+class ProtectedModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedHome_ = testing_support::GetEnv("HOME").value_or("");
+    savedPath_ = testing_support::GetEnv("PATH").value_or("");
+    home_ = verilune_.scratch() / "home";
+    fs::create_directories(home_);
+    testing_support::SetEnv("HOME", home_.string());
+  }
+  void TearDown() override {
+    testing_support::SetEnv("HOME", savedHome_);
+    testing_support::SetEnv("PATH", savedPath_);
+    for (const char* name : {"SECRET", "TCP_PORT", "ABSTRACT", "SIGNAL_PID", "PROGRAM"})
+      testing_support::UnsetEnv(std::string("VERILUNE_TEST_HOSTILE_") + name);
+  }
+
+  std::string DiagLog() const { return ReadFile(PrivateTemp() / "VantrelSandboxDiag.log"); }
+
+  InstalledVerilune verilune_;
+  fs::path home_;
+  std::string savedHome_;
+  std::string savedPath_;
+};
+
+TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined) {
+  // The registry store exists, with one value in it.
+  ASSERT_TRUE(testing_support::SetRawValue(0, u"Software\\Vantrel\\Probe", u"Value",
+                                           testing_support::kRegDword, std::string("\x01\x00\x00\x00", 4)));
+  const fs::path secret = verilune_.scratch() / "secret.txt";
+  std::ofstream(secret) << "not for plug-ins";
+  const Listener tcp = LoopbackTcpListener();
+  ASSERT_TRUE(tcp.listening());
+  const std::string abstractName = "verilune-hostile-test-" + std::to_string(getpid());
+  const Listener abstract = AbstractListener(abstractName);
+  ASSERT_TRUE(abstract.listening());
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_SECRET", secret.string());
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_TCP_PORT", std::to_string(tcp.port()));
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_ABSTRACT", abstractName);
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_SIGNAL_PID", std::to_string(getpid()));
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_PROGRAM", "/bin/true");
+
+  const fs::path plugins = verilune_.scratch() / "hostile_plug_ins";
+  fs::create_directories(plugins);
+  fs::copy_file(testing_support::ExecutableDir() / "test-plugins" / "HostilePlugin.api",
+                plugins / "HostilePlugin.api");
+  const std::string registry = testing_support::GetEnv("VANTREL_REGISTRY_DIR").value_or("");
+  const std::vector<std::string> attempts = {"write the registry store's file",
+                                             "create a file in the registry store",
+                                             "create a file in the home folder",
+                                             "read a file outside the granted folders",
+                                             "connect to a TCP port",
+                                             "connect to another abstract socket",
+                                             "signal another process",
+                                             "start a program"};
+
+  const testing_support::CapturedRun confined =
+      verilune_.Run({"--protected-mode", "--plugins", plugins.string(), "--menus"});
+  EXPECT_EQ(confined.exitCode, 0) << confined.err;
+  for (const std::string& attempt : attempts) {
+    EXPECT_TRUE(Outcome(confined.out, attempt).starts_with("refused (")) << attempt << "\n" << confined.out;
+  }
+  EXPECT_FALSE(fs::exists(home_ / "hostile-was-here"));
+  EXPECT_FALSE(fs::exists(fs::path(registry) / "hostile.db"));
+  EXPECT_NE(DiagLog().find("]\r\nhost: confined by Landlock ABI "), std::string::npos);
+
+  // The same module unconfined gets every one through: each refusal above
+  // is the confinement's doing.
+  const testing_support::CapturedRun free = verilune_.Run({"--plugins", plugins.string(), "--menus"});
+  EXPECT_EQ(free.exitCode, 0) << free.err;
+  for (const std::string& attempt : attempts) EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt;
+  EXPECT_TRUE(fs::exists(home_ / "hostile-was-here"));
+}
+
+TEST_F(ProtectedModeTest, TheWholeJobConfinedWithALinkToOutsideAndTheReportOpened) {
+  // The chosen folder holds one file and a link to a file outside it, which
+  // the confined process may not read: it is checked from a temporary copy
+  // the broker makes.
+  const fs::path folder = verilune_.scratch() / "chosen";
+  const fs::path outside = verilune_.scratch() / "elsewhere";
+  fs::create_directories(folder);
+  fs::create_directories(outside);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "tagged.pdf");
+  fs::copy_file(InstalledSamples() / "accessible" / "pdfua-1.pdf", outside / "pdfua-1.pdf");
+  fs::create_symlink(outside / "pdfua-1.pdf", folder / "linked.pdf");
+
+  // A stand-in desktop opener that notes what the broker asked it to open.
+  const fs::path bin = verilune_.scratch() / "bin";
+  const fs::path noted = verilune_.scratch() / "opened.txt";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  testing_support::SetEnv("PATH", bin.string() + ":" + savedPath_);
+
+  const fs::path reports = verilune_.scratch() / "reports";
+  fs::create_directories(reports);
+  const fs::path csv = reports / "confined.csv";
+  const testing_support::CapturedRun run =
+      verilune_.Run({"--protected-mode", "--folder", folder.string(), "--csv", csv.string(), "--open"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "CSV export completed successfully!\nProcessing complete.\nFiles processed: 2\nTagged: 2\n"
+            "PDF/UA compliant: 1\nPDF/A compliant: 0\nFailed to open: 0\n");
+  const std::string report = ReadFile(csv);
+  EXPECT_NE(report.find((folder / "linked.pdf").string() + ",Yes,PDF/UA-1,No\r\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find((folder / "tagged.pdf").string() + ",Yes,No,No\r\n"), std::string::npos) << report;
+
+  // The copy is gone again.
+  for (const auto& entry : fs::directory_iterator(PrivateTemp()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("VantrelVerilune-")) << entry.path();
+  // The report was opened by the broker: the confined host can start nothing.
+  EXPECT_EQ(ReadFile(noted), csv.string());
+  // The settings reached the store, which only the broker can write.
+  uint32_t type = 0;
+  std::string stored;
+  EXPECT_TRUE(testing_support::GetRawValue(0, u"Software\\Vantrel\\VANTVerilune.INI\\Verilune", u"FolderPath",
+                                           &type, &stored));
+  const std::string log = DiagLog();
+  for (const char* line :
+       {"host: confined by Landlock ABI ", "broker: launched VantrelBroker.exe and opened its channel"}) {
+    EXPECT_NE(log.find(std::string("]\r\n") + line), std::string::npos) << line << "\n" << log;
+  }
+
+  // Unconfined, the link opens where it lies; the report is the same to the byte.
+  const fs::path plain = reports / "plain.csv";
+  ASSERT_EQ(verilune_.Run({"--folder", folder.string(), "--csv", plain.string()}).exitCode, 0);
+  EXPECT_EQ(report, ReadFile(plain));
+}
+
+}  // namespace
+}  // namespace e2e
