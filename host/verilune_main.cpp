@@ -67,6 +67,13 @@ int Run(const host::CliOptions& options) {
       std::fprintf(stderr, "verilune: %s\n", confinement.error.c_str());
       return host::kExitUsage;
     }
+    // The remembered source lies where the confined plug-in may not look: it
+    // would find nothing and report that as a success.
+    if (confinement.confined && options.source == host::CliSource::kRemembered && !options.menus) {
+      return UsageError(
+          "--protected-mode lets the plug-in read only the source named here: give PATH, --file, --folder or "
+          "--active");
+    }
   }
   std::string tablesError;
   if (!host::ApplyTableVersions(host::ProcessVariable(host::kTableVersionsVariable).value_or(""),

@@ -209,5 +209,24 @@ TEST_F(ProtectedModeTest, TheWholeJobConfinedWithALinkToOutsideAndTheReportOpene
   EXPECT_EQ(report, ReadFile(plain));
 }
 
+TEST_F(ProtectedModeTest, TheRememberedSourceMustBeNamed) {
+  // Confined, the folder the dialog remembers could not be read: rather than
+  // an empty run reported as done, the run asks for the source.
+  const fs::path folder = verilune_.scratch() / "remembered";
+  fs::create_directories(folder);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "tagged.pdf");
+  const fs::path first = verilune_.scratch() / "first.csv";
+  ASSERT_EQ(verilune_.Run({"--folder", folder.string(), "--csv", first.string()}).exitCode, 0);
+
+  const fs::path again = verilune_.scratch() / "again.csv";
+  const testing_support::CapturedRun run = verilune_.Run({"--protected-mode", "--csv", again.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "verilune: --protected-mode lets the plug-in read only the source named here: give PATH, --file, "
+            "--folder or --active\nTry 'verilune --help'.\n");
+  EXPECT_FALSE(fs::exists(again));
+}
+
 }  // namespace
 }  // namespace e2e
