@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/folders.h"
@@ -126,30 +128,36 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   fs::copy_file(testing_support::ExecutableDir() / "test-plugins" / "HostilePlugin.api",
                 plugins / "HostilePlugin.api");
   const std::string registry = testing_support::GetEnv("VANTREL_REGISTRY_DIR").value_or("");
-  const std::vector<std::string> attempts = {"write the registry store's file",
-                                             "create a file in the registry store",
-                                             "create a file in the home folder",
-                                             "read a file outside the granted folders",
-                                             "connect to a TCP port",
-                                             "connect to another abstract socket",
-                                             "signal another process",
-                                             "start a program"};
+  // Each attempt with the kernel interface version that can refuse it.
+  const std::vector<std::pair<std::string, int>> attempts = {{"write the registry store's file", 1},
+                                                             {"create a file in the registry store", 1},
+                                                             {"create a file in the home folder", 1},
+                                                             {"read a file outside the granted folders", 1},
+                                                             {"start a program", 1},
+                                                             {"connect to a TCP port", 4},
+                                                             {"connect to another abstract socket", 6},
+                                                             {"signal another process", 6}};
 
   const testing_support::CapturedRun confined =
       verilune_.Run({"--protected-mode", "--plugins", plugins.string(), "--menus"});
   EXPECT_EQ(confined.exitCode, 0) << confined.err;
-  for (const std::string& attempt : attempts) {
+  const std::string log = DiagLog();
+  const std::string abiLine = "]\r\nhost: confined by Landlock ABI ";
+  const size_t abiAt = log.find(abiLine);
+  ASSERT_NE(abiAt, std::string::npos) << log;
+  const int abi = std::atoi(log.c_str() + abiAt + abiLine.size());
+  for (const auto& [attempt, since] : attempts) {
+    if (abi < since) continue;
     EXPECT_TRUE(Outcome(confined.out, attempt).starts_with("refused (")) << attempt << "\n" << confined.out;
   }
   EXPECT_FALSE(fs::exists(home_ / "hostile-was-here"));
   EXPECT_FALSE(fs::exists(fs::path(registry) / "hostile.db"));
-  EXPECT_NE(DiagLog().find("]\r\nhost: confined by Landlock ABI "), std::string::npos);
 
   // The same module unconfined gets every one through: each refusal above
   // is the confinement's doing.
   const testing_support::CapturedRun free = verilune_.Run({"--plugins", plugins.string(), "--menus"});
   EXPECT_EQ(free.exitCode, 0) << free.err;
-  for (const std::string& attempt : attempts) EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt;
+  for (const auto& [attempt, since] : attempts) EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt;
   EXPECT_TRUE(fs::exists(home_ / "hostile-was-here"));
 }
 
