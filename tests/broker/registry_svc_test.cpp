@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "broker/operations.h"
 #include "broker/request_text.h"
 #include "ipc/broker_form.h"
 #include "ipc/channel.h"
@@ -200,15 +201,23 @@ TEST_F(RegistrySvcTest, LocalMachineIsReadOnly) {
       {OpReadDword, 1, u"%K%", u"Mode", u"", 0, u"5", ""},
       {OpKeyExists, 1, u"Vantrel\\Settings", u"", u"", 2, u"", kOutside},
   });
+  // Whatever the table counts as a key write is refused there, value left alone.
+  std::vector<Row> writes;
+  for (const auto& operation : broker::Operations()) {
+    if (operation.allowlist == broker::Allowlist::kRegistryKey && operation.access == broker::Access::kWrite)
+      writes.push_back({operation.code, 1, u"%K%", u"Mode", u"6", 2, u"", readOnly});
+  }
+  writes.push_back({OpReadDword, 1, u"%K%", u"Mode", u"", 0, u"5", ""});
+  RunRows(writes);
 }
 
 TEST_F(RegistrySvcTest, ValueNamesWithSeparatorsOrNulAreBadArguments) {
   const std::u16string names[] = {u"a\\b", u"a/b", u"a\0b"s, u"\\"};
-  const std::int32_t ops[] = {OpReadString,  OpWriteString, OpReadDword, OpWriteDword,
-                              OpDeleteValue, OpReadQword,   OpWriteQword};
   std::vector<Row> rows;
   for (const auto& name : names) {
-    for (const std::int32_t op : ops) rows.push_back({op, 0, u"%K%", name, u"1", 4, u"", ""});
+    for (const auto& operation : broker::Operations()) {
+      if (operation.needsValueName) rows.push_back({operation.code, 0, u"%K%", name, u"1", 4, u"", ""});
+    }
   }
   rows.push_back({OpKeyExists, 0, u"%K%", u"", u"", 1, u"", ""});  // nothing was written
   RunRows(rows);
@@ -232,6 +241,7 @@ TEST_F(RegistrySvcTest, KeyRefusalsAreLoggedWithTheVerdict) {
 TEST_F(RegistrySvcTest, UnknownOperationsPassTheKeyPolicyAsReadsThenAreBadArguments) {
   std::vector<Row> rows;
   for (const std::int32_t op : {0, 19, 23, 24, -1, 1000}) {
+    ASSERT_EQ(broker::FindOperation(op), nullptr) << op;
     rows.push_back({op, 0, u"%K%", u"", u"", 4, u"", ""});
     rows.push_back({op, 1, u"%K%", u"", u"", 4, u"", ""});  // a write would be refused here
     rows.push_back({op, 0, u"Software\\Other", u"", u"", 2, u"", kOutside});
