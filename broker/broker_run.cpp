@@ -10,10 +10,10 @@ int RunBroker(std::u16string_view commandLine) {
   if (!waits) return 1;
   const auto parsed = ParseCommandLine(commandLine);
   if (!parsed || !waits->WatchProcess(parsed->processId)) return 1;
-  const PipeHandle pipe = CreateServerPipe(parsed->pipeName);
-  if (pipe == kInvalidPipe) return 1;
+  const ipc::PipeHandle pipe = ipc::CreateServerPipe(parsed->pipeName);
+  if (pipe == ipc::kInvalidPipe) return 1;
   if (!waits->StartService(pipe)) {
-    ClosePipeHandle(pipe);
+    ipc::ClosePipeHandle(pipe);
     return 1;
   }
 

@@ -93,6 +93,8 @@ std::int32_t RefuseUnknown(const broker::Request& request) {
 
 }  // namespace
 
+namespace broker {
+
 void VantrelBrokerRegistrySvc::Serve(std::int32_t op, std::int32_t hive, const std::u16string& textA,
                                      const std::u16string& textB, const std::u16string& textC,
                                      std::int32_t& status, std::u16string& result) {
@@ -121,3 +123,5 @@ std::int32_t VantrelBrokerRegistrySvc::ServeRequest(std::int32_t op, std::int32_
   if (operation->needsValueName && !broker::IsValidValueName(textB)) return StatusBadArgument;
   return operation->handler(request, result);
 }
+
+}  // namespace broker

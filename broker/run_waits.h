@@ -24,7 +24,7 @@ class RunWaits {
   virtual bool WatchProcess(std::int32_t processId) = 0;
   // Runs ServePipe on `pipe` in the service thread. The pipe belongs to
   // the thread once this returns true; on false the caller still owns it.
-  virtual bool StartService(PipeHandle pipe) = 0;
+  virtual bool StartService(ipc::PipeHandle pipe) = 0;
 
   // Also wakes when the watched process ends, so a broker whose peer never
   // comes does not outlive the process it serves.

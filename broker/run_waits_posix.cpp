@@ -71,7 +71,7 @@ class PosixRunWaits final : public RunWaits, private StartSignals {
     return watched_ >= 0;
   }
 
-  bool StartService(PipeHandle pipe) override {
+  bool StartService(ipc::PipeHandle pipe) override {
     connected_.Reset();
     failed_.Reset();
     try {

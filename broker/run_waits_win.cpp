@@ -43,7 +43,7 @@ class WinRunWaits final : public RunWaits, private StartSignals {
     return watched_ != nullptr;
   }
 
-  bool StartService(PipeHandle pipe) override {
+  bool StartService(ipc::PipeHandle pipe) override {
     ResetEvent(connected_);
     ResetEvent(failed_);
     pipe_ = pipe;
@@ -91,7 +91,7 @@ class WinRunWaits final : public RunWaits, private StartSignals {
   HANDLE failed_;
   HANDLE watched_ = nullptr;
   HANDLE thread_ = nullptr;
-  PipeHandle pipe_ = kInvalidPipe;
+  ipc::PipeHandle pipe_ = ipc::kInvalidPipe;
 };
 
 }  // namespace

@@ -31,14 +31,14 @@ int64_t LaunchBroker(const std::filesystem::path& program) {
 
   const std::u16string name = u"\\\\.\\pipe\\" + value;
   const auto deadline = std::chrono::steady_clock::now() + kServeWait;
-  PipeHandle client = kInvalidPipe;
+  ipc::PipeHandle client = ipc::kInvalidPipe;
   bool exited = false;
-  while (client == kInvalidPipe && !exited && std::chrono::steady_clock::now() < deadline) {
-    client = ConnectClientPipe(name);
+  while (client == ipc::kInvalidPipe && !exited && std::chrono::steady_clock::now() < deadline) {
+    client = ipc::ConnectClientPipe(name);
     // Only the broker started here may answer; a squatter counts as no connect.
-    if (client != kInvalidPipe && PipeServerIs(client, static_cast<std::uint32_t>(pid))) break;
-    ClosePipeHandle(client);
-    client = kInvalidPipe;
+    if (client != ipc::kInvalidPipe && ipc::PipeServerIs(client, static_cast<std::uint32_t>(pid))) break;
+    ipc::ClosePipeHandle(client);
+    client = ipc::kInvalidPipe;
     int status = 0;
     exited = waitpid(pid, &status, WNOHANG) == pid;
     if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -51,7 +51,7 @@ int64_t LaunchBroker(const std::filesystem::path& program) {
       }
     }).detach();
   }
-  return client == kInvalidPipe ? -1 : static_cast<int64_t>(client);
+  return client == ipc::kInvalidPipe ? -1 : static_cast<int64_t>(client);
 }
 
 }  // namespace host

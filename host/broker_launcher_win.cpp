@@ -29,17 +29,17 @@ int64_t LaunchBroker(const std::filesystem::path& program) {
 
   const std::u16string name = u"\\\\.\\pipe\\" + value;
   const auto deadline = std::chrono::steady_clock::now() + kServeWait;
-  PipeHandle client = kInvalidPipe;
+  ipc::PipeHandle client = ipc::kInvalidPipe;
   while (std::chrono::steady_clock::now() < deadline) {
-    client = ConnectClientPipe(name);
+    client = ipc::ConnectClientPipe(name);
     // Only the broker started here may answer; a squatter counts as no connect.
-    if (client != kInvalidPipe && PipeServerIs(client, process.dwProcessId)) break;
-    ClosePipeHandle(client);
-    client = kInvalidPipe;
+    if (client != ipc::kInvalidPipe && ipc::PipeServerIs(client, process.dwProcessId)) break;
+    ipc::ClosePipeHandle(client);
+    client = ipc::kInvalidPipe;
     if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
   }
   CloseHandle(process.hProcess);
-  return client == kInvalidPipe ? -1 : static_cast<int64_t>(client);
+  return client == ipc::kInvalidPipe ? -1 : static_cast<int64_t>(client);
 }
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include "ipc/pipe_transport.h"
 #include "platform/posix/utf.h"
 
+namespace ipc {
+
 namespace {
 
 // The abstract address of pipe name `name`; false when it does not fit.
@@ -136,3 +138,5 @@ bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid) {
 void ClosePipeHandle(PipeHandle handle) {
   if (handle != kInvalidPipe) close(Fd(handle));
 }
+
+}  // namespace ipc

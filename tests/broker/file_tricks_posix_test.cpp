@@ -72,7 +72,7 @@ class FileTricksPosixTest : public ::testing::Test {
   }
 
   testing_support::BrokerSandbox box_;
-  VantrelBrokerRegistrySvc svc_;
+  broker::VantrelBrokerRegistrySvc svc_;
   std::string temp_, scratch_, victim_, secret_;
 };
 

@@ -49,7 +49,7 @@ class ShellOpenPosixTest : public ::testing::Test {
   testing_support::BrokerSandbox box_;
   std::string bin_ = Scratch() + "/bin";
   testing_support::ScopedEnv path_{"PATH", bin_};
-  VantrelBrokerRegistrySvc svc_;
+  broker::VantrelBrokerRegistrySvc svc_;
 };
 
 struct ShellCase {

@@ -28,7 +28,7 @@ struct Reply {
   std::string debug;
 };
 
-Reply Call(VantrelBrokerRegistrySvc& svc, std::int32_t op, std::int32_t hive, const std::u16string& a,
+Reply Call(broker::VantrelBrokerRegistrySvc& svc, std::int32_t op, std::int32_t hive, const std::u16string& a,
            const std::u16string& b = {}, const std::u16string& c = {}) {
   testing_support::DebugCapture capture;
   Reply reply;
@@ -108,7 +108,7 @@ class RegistrySvcTest : public ::testing::Test {
   }
 
   BrokerSandbox box_;
-  VantrelBrokerRegistrySvc svc_;
+  broker::VantrelBrokerRegistrySvc svc_;
 };
 
 const std::string kOutside = "[VantrelBroker] denied: outside Vantrel subtree\n";
@@ -467,7 +467,7 @@ TEST_F(RegistrySvcTest, ShellOpenRefusalsAreLoggedWithTheirPrefix) {
 }
 
 // Throws from inside the request, after writing part of the result.
-class ThrowingSvc : public VantrelBrokerRegistrySvc {
+class ThrowingSvc : public broker::VantrelBrokerRegistrySvc {
  public:
   explicit ThrowingSvc(int kind) : kind_(kind) {}
 
@@ -486,7 +486,7 @@ class ThrowingSvc : public VantrelBrokerRegistrySvc {
           throw 42;
       }
     }
-    return VantrelBrokerRegistrySvc::ServeRequest(op, hive, a, b, c, result);
+    return broker::VantrelBrokerRegistrySvc::ServeRequest(op, hive, a, b, c, result);
   }
 
  private:
@@ -504,12 +504,14 @@ TEST(RegistrySvcContainmentTest, AnythingThrownIsStatusThreeWithAnEmptyText) {
   }
 }
 
-ipc::Encoder Request(std::int32_t op) {
-  const ipc::ParamValue params[5] = {
-      ipc::ParamValue::Scalar(ipc::TypeInt32, op), ipc::ParamValue::Scalar(ipc::TypeInt32, 0),
-      ipc::ParamValue::Wide(ipc::TypeWide, u"Software\\Vantrel"), ipc::ParamValue::Wide(ipc::TypeWide, u"x"),
-      ipc::ParamValue::Absent(ipc::TypeNoWide)};
-  ipc::Encoder encoder;
+ipc::broker_form::Encoder Request(std::int32_t op) {
+  const ipc::broker_form::ParamValue params[5] = {
+      ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, op),
+      ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, 0),
+      ipc::broker_form::ParamValue::Wide(ipc::TypeWide, u"Software\\Vantrel"),
+      ipc::broker_form::ParamValue::Wide(ipc::TypeWide, u"x"),
+      ipc::broker_form::ParamValue::Absent(ipc::TypeNoWide)};
+  ipc::broker_form::Encoder encoder;
   encoder.Begin(5);
   for (const auto& p : params) encoder.Add(p);
   encoder.Finish(ipc::MsgRequest);
@@ -521,31 +523,34 @@ TEST(RegistrySvcContainmentTest, TheChannelAnswersAndGoesOnServing) {
   ipc::TestTransport transport;
   std::vector<std::uint8_t> stream;
   for (const std::int32_t op : {OpReadString, OpPing, OpWriteString}) {
-    const ipc::Encoder request = Request(op);
+    const ipc::broker_form::Encoder request = Request(op);
     stream.insert(stream.end(), request.Bytes().begin(), request.Bytes().end());
   }
   transport.Deliver(stream);
 
-  struct OnlySvc : ipc::ServiceLookup {
-    explicit OnlySvc(MsgHandlerBase& handler) : handler_(handler) {}
-    MsgHandlerBase* Lookup(std::int32_t id) override { return id == ipc::MsgRequest ? &handler_ : nullptr; }
-    MsgHandlerBase& handler_;
+  struct OnlySvc : ipc::broker_form::ServiceLookup {
+    explicit OnlySvc(ipc::broker_form::MsgHandlerBase& handler) : handler_(handler) {}
+    ipc::broker_form::MsgHandlerBase* Lookup(std::int32_t id) override {
+      return id == ipc::MsgRequest ? &handler_ : nullptr;
+    }
+    ipc::broker_form::MsgHandlerBase& handler_;
   } lookup(svc);
   testing_support::DebugCapture capture;
-  ipc::Channel<ipc::TestTransport, ipc::Encoder, ipc::Decoder> channel(transport, &lookup, nullptr);
+  ipc::Channel<ipc::TestTransport, ipc::broker_form::Encoder, ipc::broker_form::Decoder> channel(
+      transport, &lookup, nullptr);
   EXPECT_EQ(channel.Receive(), ipc::ResultReadFailed);  // every request served, then the stream ended
   EXPECT_EQ(capture.Finish(),
             "[VantrelBroker] request threw; reported as failed\n"
             "[VantrelBroker] request threw; reported as failed\n");
 
-  ipc::Decoder replies;
+  ipc::broker_form::Decoder replies;
   replies.Append(transport.sent().data(), transport.sent().size());
   std::vector<std::pair<std::int32_t, std::u16string>> got;
   for (;;) {
     int result = 0;
-    while ((result = replies.Run()) == ipc::Decoder::Progress) {
+    while ((result = replies.Run()) == ipc::broker_form::Decoder::Progress) {
     }
-    if (result != ipc::Decoder::Complete) break;
+    if (result != ipc::broker_form::Decoder::Complete) break;
     ASSERT_EQ(replies.MessageId(), ipc::MsgReply);
     ASSERT_EQ(replies.Count(), 2);
     got.emplace_back(replies.Params()[0].value, replies.Params()[1].wide);

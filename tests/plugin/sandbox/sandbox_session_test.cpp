@@ -51,9 +51,9 @@ int64_t LaunchRealBroker() {
 // A connected client end whose server is already gone, as after the broker died.
 int64_t DeadChannel() {
   const std::u16string name = u"\\\\.\\pipe\\" + host::FreshPipeValue();
-  const PipeHandle server = CreateServerPipe(name);
-  const PipeHandle client = ConnectClientPipe(name);
-  ClosePipeHandle(server);
+  const ipc::PipeHandle server = ipc::CreateServerPipe(name);
+  const ipc::PipeHandle client = ipc::ConnectClientPipe(name);
+  ipc::ClosePipeHandle(server);
   return static_cast<int64_t>(client);
 }
 
