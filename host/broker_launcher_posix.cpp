@@ -9,7 +9,7 @@
 
 #include "host/broker_launcher.h"
 #include "ipc/pipe_transport.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 extern char** environ;
 

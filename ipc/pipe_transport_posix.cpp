@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "ipc/pipe_transport.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 namespace ipc {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "plugin/sandbox/broker_handle.h"
 
 namespace sandboxbroker {

@@ -13,7 +13,7 @@
 
 #include "broker/registry_svc.h"
 #include "ipc/wire.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "tests/broker/broker_sandbox.h"
 
 namespace {
