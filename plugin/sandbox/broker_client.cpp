@@ -9,7 +9,7 @@
 #include "ipc/client_call.h"
 #include "ipc/pipe_transport.h"
 #include "platform/hostapi/host_calls.h"
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/broker_handle.h"
 #include "plugin/sandbox/number_text.h"

@@ -13,7 +13,7 @@
 
 #include "host/broker_launcher.h"
 #include "ipc/pipe_transport.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/brokered_ops.h"
