@@ -289,5 +289,10 @@ TEST_F(SandboxSessionTest, EnsureSandboxHFTAsksAgainForAnInvalidTable) {
   EXPECT_TRUE(sandboxenv::HftImported());  // decided at initialisation only
 }
 
+TEST(BrokerLaunchTest, AProgramThatCannotStartAnswersMinusOne) {
+  const auto missing = testing_support::ProgramPath("VantrelBroker").parent_path() / "NoSuchBroker";
+  EXPECT_EQ(host::LaunchBroker(missing), -1);
+}
+
 }  // namespace
 }  // namespace sandboxbroker
