@@ -3,10 +3,12 @@
 // through the host's tables, one thread) over the same files, in the same run.
 //
 //   verilune_run_bench [--files N[,N...]] [--verilune PROGRAM] [--work FOLDER]
+//                      [--with-password]
 //
 // For each size (default 10,000 and 30,000) it builds a tree of nested folders
-// whose PDFs are hard links to a small pool: generated fixtures and the
-// bundled samples (a damaged and a password one among them). It prints, per
+// whose PDFs are hard links to a small pool: 200 generated fixtures and the
+// bundled samples (a damaged one among them; the password one only with
+// --with-password, since one such file costs as much as hundreds of others). It prints, per
 // size, files per second and peak RSS of both, their ratio, and at the end
 // how far the peak RSS moved between the smallest and the largest size.
 // PROGRAM defaults to the build's installed tree (e2e-install/bin/verilune).
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 struct Measure {
   int status = -1;
   double seconds = 0;
+  double cpuSeconds = 0;  // user + system: what the run costs on a loaded machine
   long peakKiB = 0;
   std::string out;
 };
@@ -69,6 +72,8 @@ Measure Run(const std::vector<std::string>& args, const fs::path& outFile) {
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   m.peakKiB = usage.ru_maxrss;
+  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   std::ifstream in(outFile);
   std::ostringstream text;
   text << in.rdbuf();
@@ -100,12 +105,15 @@ void BuildTree(const fs::path& root, const std::vector<fs::path>& pool, int coun
   }
 }
 
-// The tables loop over every PDF under `dir`, in a process of its own.
+// The tables loop over every PDF under `dir`, in a process of its own;
+// prints its checksum and the loop's own seconds, listing left out.
 int TablesLoop(const fs::path& dir) {
   std::vector<std::string> files;
   for (const fs::path& file : PdfsUnder(dir)) files.push_back(file.string());
+  const auto start = std::chrono::steady_clock::now();
   const size_t identified = bench::CheckThroughTables(files);
-  std::printf("%zu\n", identified);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  std::printf("%zu %.6f\n", identified, elapsed.count());
   return 0;
 }
 
@@ -122,7 +130,13 @@ int main(int argc, char** argv) {
   const fs::path self = fs::read_symlink("/proc/self/exe");
   fs::path program = (self.parent_path() / ".." / "e2e-install" / "bin" / "verilune").lexically_normal();
   fs::path work;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool withPassword = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--with-password") {
+      withPassword = true;
+      continue;
+    }
+    if (i + 1 == argc) break;
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
     if (option == "--tables-loop") return TablesLoop(value);
@@ -135,6 +149,7 @@ int main(int argc, char** argv) {
     } else if (option == "--work") {
       work = fs::absolute(value);
     }
+    ++i;
   }
   if (!fs::exists(program)) {
     std::fprintf(stderr, "no installed verilune at %s (build the native preset, or give --verilune)\n",
@@ -149,14 +164,17 @@ int main(int argc, char** argv) {
   setenv("TMPDIR", work.c_str(), 1);
 
   const fs::path poolDir = work / "pool";
-  bench::GeneratePdfs(poolDir / "generated", 40);
+  constexpr int kGenerated = 200;
+  bench::GeneratePdfs(poolDir / "generated", kGenerated);
   const fs::path samples = program.parent_path() / ".." / "share" / "verilune" / "samples";
   for (const fs::path& sample : PdfsUnder(samples)) {
+    // Its AES-256 key derivation costs as much as a few hundred small files.
+    if (sample.filename() == "password.pdf" && !withPassword) continue;
     fs::copy_file(sample, poolDir / (sample.stem().string() + ".pdf"), fs::copy_options::overwrite_existing);
   }
   const std::vector<fs::path> pool = PdfsUnder(poolDir);
-  std::printf("pool: %zu PDFs (40 generated, %zu samples); program %s; load %s\n", pool.size(),
-              pool.size() - 40, program.c_str(), [] {
+  std::printf("pool: %zu PDFs (%d generated, %zu samples); program %s; load %s\n", pool.size(), kGenerated,
+              pool.size() - kGenerated, program.c_str(), [] {
                 static char load[64] = "?";
                 if (FILE* f = std::fopen("/proc/loadavg", "r")) {
                   if (std::fgets(load, sizeof load, f) == nullptr) std::strcpy(load, "?");
@@ -165,8 +183,8 @@ int main(int argc, char** argv) {
                 }
                 return load;
               }());
-  std::printf("%8s  %-9s %10s %10s %12s  %s\n", "files", "run", "seconds", "files/s", "peak RSS KiB",
-              "notes");
+  std::printf("%8s  %-8s %8s %9s %8s %11s %9s  %s\n", "files", "run", "wall s", "files/s", "CPU s",
+              "files/CPU-s", "peak KiB", "notes");
 
   int status = 0;
   long firstPeak = 0;
@@ -186,10 +204,16 @@ int main(int argc, char** argv) {
                    run.status, processed.c_str(), run.out.c_str());
       status = 1;
     }
-    std::printf("%8d  %-9s %10.2f %10.0f %12ld  checksum %s", size, "tables", loop.seconds,
-                size / loop.seconds, loop.peakKiB, loop.out.c_str());
-    std::printf("%8d  %-9s %10.2f %10.0f %12ld  %.2fx the loop; failed to open %s\n", size, "verilune",
-                run.seconds, size / run.seconds, run.peakKiB, loop.seconds / run.seconds,
+    size_t checksum = 0;
+    double loopSeconds = 0;
+    std::sscanf(loop.out.c_str(), "%zu %lf", &checksum, &loopSeconds);
+    // The loop's row times the loop alone; its CPU and memory are its process's.
+    std::printf("%8d  %-8s %8.2f %9.0f %8.2f %11.0f %9ld  checksum %zu, whole process %.2f s\n", size,
+                "tables", loopSeconds, size / loopSeconds, loop.cpuSeconds, size / loop.cpuSeconds,
+                loop.peakKiB, checksum, loop.seconds);
+    std::printf("%8d  %-8s %8.2f %9.0f %8.2f %11.0f %9ld  %.2fx the loop (CPU %.2fx); failed to open %s\n",
+                size, "verilune", run.seconds, size / run.seconds, run.cpuSeconds, size / run.cpuSeconds,
+                run.peakKiB, loopSeconds / run.seconds, loop.cpuSeconds / run.cpuSeconds,
                 SummaryLine(run.out, "Failed to open: ").c_str());
     std::fflush(stdout);
     if (firstPeak == 0) firstPeak = run.peakKiB;
