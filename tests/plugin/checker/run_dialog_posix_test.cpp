@@ -84,7 +84,10 @@ TEST_F(RunDialogTest, AReportThatCannotBeWrittenIsNoSuccess) {
                                "\nThe disk may be full or no longer reachable.";
   ui_.Click(IDC_RADIO_FOLDER).Type(IDC_EDIT_FOLDER, data_.string()).Enter();
   ui_.AnswerPick({full});
-  ui_.Click(IDC_RADIO_FILE).Type(IDC_EDIT_FILE, (data_ / "one.pdf").string()).Enter();
+  ui_.Click(IDC_RADIO_FILE)
+      .Type(IDC_EDIT_FILE, (data_ / "one.pdf").string())
+      .Check(IDC_CHECK_SHOW_ALERT, false);
+  ui_.Enter();
   ui_.AnswerPick({full});
   ui_.Escape();
   RunDialog();
