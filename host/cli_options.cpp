@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/utf8_path.h"
+
 namespace host {
 namespace {
 
@@ -11,8 +13,8 @@ namespace fs = std::filesystem;
 std::string Absolute(const std::string& path) {
   if (path.empty()) return path;  // the plug-in has its own word for an empty path
   std::error_code ec;
-  const fs::path absolute = fs::absolute(fs::path(path), ec);
-  return ec ? path : absolute.lexically_normal().string();
+  const fs::path absolute = fs::absolute(PathFromUtf8(path), ec);
+  return ec ? path : Utf8FromPath(absolute.lexically_normal());
 }
 
 }  // namespace
@@ -118,13 +120,15 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--") {
       for (++i; i < args.size(); ++i) {
         std::error_code ec;
-        setSource(fs::is_directory(args[i], ec) ? CliSource::kFolder : CliSource::kFile, Absolute(args[i]));
+        setSource(fs::is_directory(PathFromUtf8(args[i]), ec) ? CliSource::kFolder : CliSource::kFile,
+                  Absolute(args[i]));
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
       parse.error = "unknown option '" + args[i] + "'";
     } else {
       std::error_code ec;
-      setSource(fs::is_directory(arg, ec) ? CliSource::kFolder : CliSource::kFile, Absolute(arg));
+      setSource(fs::is_directory(PathFromUtf8(arg), ec) ? CliSource::kFolder : CliSource::kFile,
+                Absolute(arg));
     }
   }
   if (parse.error.empty() && sources > 1) parse.error = "give one source: PATH, --file, --folder or --active";
@@ -135,18 +139,19 @@ std::string CheckSourcePaths(const CliOptions& options) {
   std::error_code ec;
   switch (options.source) {
     case CliSource::kFile:
-      if (!options.path.empty() && fs::is_directory(options.path, ec)) {
+      if (!options.path.empty() && fs::is_directory(PathFromUtf8(options.path), ec)) {
         return "--file wants a PDF file, but '" + options.path + "' is a folder (use --folder)";
       }
       break;
     case CliSource::kFolder:
-      if (!options.path.empty() && !fs::is_directory(options.path, ec)) {
-        return fs::exists(options.path, ec) ? "--folder wants a folder, but '" + options.path + "' is not one"
-                                            : "no such folder: '" + options.path + "'";
+      if (!options.path.empty() && !fs::is_directory(PathFromUtf8(options.path), ec)) {
+        return fs::exists(PathFromUtf8(options.path), ec)
+                   ? "--folder wants a folder, but '" + options.path + "' is not one"
+                   : "no such folder: '" + options.path + "'";
       }
       break;
     case CliSource::kActive:
-      if (!options.path.empty() && fs::is_directory(options.path, ec)) {
+      if (!options.path.empty() && fs::is_directory(PathFromUtf8(options.path), ec)) {
         return "--active wants a PDF file, but '" + options.path + "' is a folder";
       }
       break;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "host/utf8_path.h"
+
 namespace host {
 namespace {
 
@@ -18,7 +20,7 @@ bool IsBareFileName(const std::u16string& name) {
 }  // namespace
 
 fs::path PluginsFolder(const fs::path& programFolder, const std::string& chosen) {
-  if (!chosen.empty()) return fs::path(chosen);
+  if (!chosen.empty()) return PathFromUtf8(chosen);
   std::error_code ec;
   const fs::path installed = (programFolder / kInstalledPluginsFolder).lexically_normal();
   if (fs::is_directory(installed, ec)) return installed;

@@ -9,11 +9,13 @@
 #include "host/cli_driver.h"
 #include "host/cli_messages.h"
 #include "host/cli_options.h"
+#include "host/command_line.h"
 #include "host/confinement.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
 #include "host/table_versions.h"
+#include "host/utf8_path.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ int Failure(const std::string& message) {
 // A single file written to a CSV report leaves only the header when it did
 // not open; the plug-in still reports the export as done.
 bool ReportHasRows(const std::string& csv) {
-  std::ifstream in(fs::path(csv), std::ios::binary);
+  std::ifstream in(host::PathFromUtf8(csv), std::ios::binary);
   std::string line;
   int lines = 0;
   while (lines < 2 && std::getline(in, line)) ++lines;
@@ -93,7 +95,7 @@ int Run(const host::CliOptions& options) {
     if (!app.OpenDocument(options.path, &error)) return Failure(error);
   }
   if (!app.ChooseCommand(kCommandName)) {
-    return Failure("no plug-in in '" + pluginsFolder.string() +
+    return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                    "' offers the command Extensions > Vantrel > Verilune...");
   }
   if (!driver.dialogShown()) return Failure("the Verilune dialog did not open");
@@ -113,7 +115,8 @@ int Run(const host::CliOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const host::CliParse parse = host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  host::PrintUtf8ToConsole();
+  const host::CliParse parse = host::ParseCommandLine(host::ProgramArguments(argc, argv));
   if (!parse.error.empty()) return UsageError(parse.error);
   if (parse.options.help) {
     std::fputs(host::kUsage, stdout);

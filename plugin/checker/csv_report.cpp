@@ -35,6 +35,16 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
   csvreport::WriteHeader(stream);
   writeRows(stream);
   stream.close();
+  // A write or the close failed (a full disk, a lost network share): the
+  // report lacks rows, so it is neither opened nor called a success.
+  if (stream.fail()) {
+    MessageBox(runtext::Format("The CSV file could not be written completely:\n%s\nThe disk may be full or "
+                               "no longer reachable.",
+                               path.c_str())
+                   .c_str(),
+               kCsvCaption, MB_OK | MB_ICONERROR);
+    return false;
+  }
   if (m_openInExcel) sandboxbroker::ShellOpen(path);
   MessageBox("CSV export completed successfully!", kCsvCaption, MB_OK | MB_ICONINFORMATION);
   return true;

@@ -1,8 +1,12 @@
 #include "tests/host/installed_verilune.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "tests/host/console_line_end.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
 
@@ -38,19 +42,29 @@ InstalledVerilune::~InstalledVerilune() {
 
 namespace {
 
-// Windows writes standard output and error in text mode, each line end as
-// CR LF; the texts compared are the same either way.
-std::string PlainLineEnds(std::string text) {
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
-  return text;
+// The texts as written, with every line end as the platform's programs print
+// it, are checked here once; the tests then compare them with plain '\n'.
+std::string PlainLineEnds(const std::string& printed, const char* what) {
+  const std::string lineEnd = ConsoleLineEnd();
+  std::string plain;
+  size_t begin = 0;
+  for (size_t at = printed.find(lineEnd); at != std::string::npos; at = printed.find(lineEnd, begin)) {
+    plain.append(printed, begin, at - begin).push_back('\n');
+    begin = at + lineEnd.size();
+  }
+  plain.append(printed, begin);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), std::count(printed.begin(), printed.end(), '\n'))
+      << what << " has a line end other than the platform's: " << printed;
+  EXPECT_EQ(plain.find('\r'), std::string::npos) << what << " has a stray CR: " << printed;
+  return plain;
 }
 
 }  // namespace
 
 testing_support::CapturedRun InstalledVerilune::Run(const std::vector<std::string>& args) {
   testing_support::CapturedRun run = testing_support::RunCaptured(InstalledProgram(), args, captures_);
-  run.out = PlainLineEnds(run.out);
-  run.err = PlainLineEnds(run.err);
+  run.out = PlainLineEnds(run.out, "standard output");
+  run.err = PlainLineEnds(run.err, "standard error");
   return run;
 }
 

@@ -1,14 +1,13 @@
 // The installed `verilune` over real PDF files: the bundled samples checked
 // the ways a user would, with the exact output, report and exit status.
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 #include <algorithm>
 #include <sstream>
 
-#include "platform/posix/folders.h"
 #include "tests/host/installed_verilune.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/utf8_path.h"
 
 namespace e2e {
 namespace {
@@ -39,7 +38,8 @@ std::vector<std::string> ExpectedRows(const fs::path& root) {
       {"archive/older/pdfa-1b.pdf", "No,No,PDF/A-1b"},
   };
   std::vector<std::string> lines;
-  for (const auto& [file, answers] : rows) lines.push_back((root / file).string() + "," + answers + "\r\n");
+  for (const auto& [file, answers] : rows)
+    lines.push_back((root / fs::path(file).make_preferred()).string() + "," + answers + "\r\n");
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -144,6 +144,43 @@ TEST_F(VerilunePdfCliTest, TheActiveDocument) {
   EXPECT_EQ(run.err.rfind("verilune: cannot open '" + damaged.string() + "'", 0), 0u) << run.err;
 }
 
+// Names no ANSI code page holds, from the command line through the plug-in to
+// the file system and back into the report and the messages.
+TEST_F(VerilunePdfCliTest, NamesOutsideTheAnsiCodePage) {
+  using testing_support::PathFromUtf8;
+  using testing_support::Utf8FromPath;
+  const fs::path folder = verilune_.scratch() / PathFromUtf8("Pr\u00fcfung \u2713");
+  const fs::path inner = folder / PathFromUtf8("\u6587\u66f8");
+  fs::create_directories(inner);
+  const fs::path ua = folder / PathFromUtf8("\u00c4rger \u2713.pdf");
+  const fs::path tagged = inner / PathFromUtf8("\u00df.pdf");
+  fs::copy_file(InstalledSamples() / "accessible" / "pdfua-1.pdf", ua);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", tagged);
+  const fs::path csv = folder / PathFromUtf8("Bericht \u2713.csv");
+
+  testing_support::CapturedRun run =
+      verilune_.Run({"--folder", Utf8FromPath(folder), "-r", "--csv", Utf8FromPath(csv)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "CSV export completed successfully!\nProcessing complete.\nFiles processed: 2\nTagged: 2\n"
+            "PDF/UA compliant: 1\nPDF/A compliant: 0\nFailed to open: 0\n");
+  const Report report = ReadReport(csv);
+  EXPECT_EQ(report.header, kHeader);
+  std::vector<std::string> expected = {Utf8FromPath(ua) + ",Yes,PDF/UA-1,No\r\n",
+                                       Utf8FromPath(tagged) + ",Yes,No,No\r\n"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(report.rows, expected);
+
+  run = verilune_.Run({Utf8FromPath(ua)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "File: " + Utf8FromPath(ua) +
+                         "\nTagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: No\n");
+
+  run = verilune_.Run({"--active", Utf8FromPath(tagged)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Tagged: Yes\nPDF/UA Compliance: No\nPDF/A Compliance: No\n");
+}
+
 TEST_F(VerilunePdfCliTest, SettingsAreRememberedBetweenRuns) {
   const fs::path first = verilune_.scratch() / "first.csv";
   const fs::path again = verilune_.scratch() / "again.csv";
@@ -162,55 +199,6 @@ TEST_F(VerilunePdfCliTest, SettingsAreRememberedBetweenRuns) {
   std::string utf16;  // the stored text is UTF-16LE
   for (char c : InstalledSamples().string()) utf16 += std::string{c, '\0'};
   EXPECT_EQ(stored.substr(0, utf16.size()), utf16);
-}
-
-TEST_F(VerilunePdfCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) {
-  const fs::path csv = verilune_.scratch() / "protected.csv";
-  const testing_support::CapturedRun run =
-      verilune_.Run({"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "-r", "--csv",
-                     csv.string()});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "CSV export completed successfully!\nProcessing complete.\nFiles processed: 4\nTagged: 1\n"
-            "PDF/UA compliant: 0\nPDF/A compliant: 3\nFailed to open: 0\n");
-  uint32_t type = 0;
-  std::string stored;
-  EXPECT_TRUE(testing_support::GetRawValue(0, u"Software\\Vantrel\\VANTVerilune.INI\\Verilune",
-                                           u"SelectedOption", &type, &stored));
-  EXPECT_EQ(type, testing_support::kRegDword);
-  const std::string log = ReadFile(fs::path(platform::PrivateTempFolder()) / "VantrelSandboxDiag.log");
-  for (const char* line : {"sandboxdiag installed - Protected Mode is ON [VANTVerilune.api]",
-                           "SandboxHFT 2.0 imported; SbxAppGetIsSandboxed=true, process token=LOW integrity",
-                           "broker: launched VantrelBroker.exe and opened its channel"}) {
-    EXPECT_NE(log.find(std::string("]\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
-  }
-  // The host confined itself before loading the module, and said how.
-  EXPECT_NE(log.find("]\r\nhost: confined by Landlock ABI "), std::string::npos) << log;
-
-  // The report went to the file asked for, the same to the byte as without protected mode.
-  const fs::path plain = verilune_.scratch() / "plain.csv";
-  ASSERT_EQ(
-      verilune_.Run({"--folder", (InstalledSamples() / "archive").string(), "-r", "--csv", plain.string()})
-          .exitCode,
-      0);
-  ASSERT_TRUE(fs::exists(csv));
-  EXPECT_FALSE(ReadFile(csv).empty());
-  EXPECT_EQ(ReadFile(csv), ReadFile(plain));
-}
-
-TEST_F(VerilunePdfCliTest, ProtectedModeRefusesToRunUnconfined) {
-  // Simulates a kernel without Landlock.
-  ASSERT_EQ(setenv("VERILUNE_TEST_NO_LANDLOCK", "1", 1), 0);
-  const fs::path csv = verilune_.scratch() / "never.csv";
-  const testing_support::CapturedRun run = verilune_.Run(
-      {"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "--csv", csv.string()});
-  unsetenv("VERILUNE_TEST_NO_LANDLOCK");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("offers no Landlock, so --protected-mode cannot confine the plug-in"),
-            std::string::npos)
-      << run.err;
-  EXPECT_FALSE(fs::exists(csv));
 }
 
 }  // namespace

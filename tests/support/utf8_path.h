@@ -1,22 +1,14 @@
 // File system paths to and from UTF-8, the host's own form of a path. On
-// Windows a std::string converts through the ANSI code page instead.
+// Windows a std::string converts through the C runtime's locale instead.
 #ifndef TESTS_SUPPORT_UTF8_PATH_H_
 #define TESTS_SUPPORT_UTF8_PATH_H_
 
-#include <filesystem>
-#include <string>
-#include <string_view>
+#include "host/utf8_path.h"
 
 namespace testing_support {
 
-inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-inline std::string Utf8FromPath(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
+using host::PathFromUtf8;
+using host::Utf8FromPath;
 
 }  // namespace testing_support
 

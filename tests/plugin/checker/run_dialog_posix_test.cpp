@@ -75,6 +75,33 @@ TEST_F(RunDialogTest, TheReportIsOpenedBeforeTheSuccessMessage) {
   EXPECT_EQ(SavedNumber("OpenInExcel"), 1u);
 }
 
+TEST_F(RunDialogTest, AReportThatCannotBeWrittenIsNoSuccess) {
+  // /dev/full opens for writing and fails every write.
+  WriteFixtureFile(data_ / "one.pdf", kTaggedOnly);
+  WriteFixtureFile(data_ / "two.pdf", kUntagged);
+  const std::string full = "/dev/full";
+  const std::string expected = "The CSV file could not be written completely:\n" + full +
+                               "\nThe disk may be full or no longer reachable.";
+  ui_.Click(IDC_RADIO_FOLDER).Type(IDC_EDIT_FOLDER, data_.string()).Enter();
+  ui_.AnswerPick({full});
+  ui_.Click(IDC_RADIO_FILE)
+      .Type(IDC_EDIT_FILE, (data_ / "one.pdf").string())
+      .Check(IDC_CHECK_SHOW_ALERT, false);
+  ui_.Enter();
+  ui_.AnswerPick({full});
+  ui_.Escape();
+  RunDialog();
+  ASSERT_EQ(ui_.MessageBoxes().size(), 2u) << "no success message, and no summary after the folder run";
+  for (const auto& box : ui_.MessageBoxes()) {
+    EXPECT_EQ(box.text, expected);
+    EXPECT_EQ(box.caption, kCsvCaption);
+    EXPECT_EQ(box.Icon(), kIconError);
+  }
+  // The run itself went through, and its settings are kept as after any run.
+  EXPECT_EQ(dialog_.m_processedFiles, 1);
+  EXPECT_EQ(SavedText("FilePath"), (data_ / "one.pdf").string());
+}
+
 // The same run over real PDF files read by qpdf, as the shipped host does.
 class RealPdfRunTest : public RunDialogTest {
  protected:

@@ -1,0 +1,230 @@
+// The installed `verilune` as a whole process, a recursive folder run into a
+// CSV report, beside doccheck_bench's tables loop (open and the three checks
+// through the host's tables, one thread) over the same files, in the same run.
+//
+//   verilune_run_bench [--files N[,N...]] [--verilune PROGRAM] [--work FOLDER]
+//                      [--with-password]
+//
+// For each size (default 10,000 and 30,000) it builds a tree of nested folders
+// whose PDFs are hard links to a small pool: 200 generated fixtures and the
+// bundled samples (a damaged one among them; the password one only with
+// --with-password, since one such file costs as much as hundreds of others). It prints, per
+// size, files per second and peak RSS of both, their ratio, and at the end
+// how far the peak RSS moved between the smallest and the largest size.
+// PROGRAM defaults to the build's installed tree (e2e-install/bin/verilune).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/doccheck_tables.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Measure {
+  int status = -1;
+  double seconds = 0;
+  double cpuSeconds = 0;  // user + system: what the run costs on a loaded machine
+  long peakKiB = 0;
+  std::string out;
+};
+
+// Runs `args` to its end, standard output into `outFile`, standard error
+// passed through; the wall time and the child's own peak RSS.
+Measure Run(const std::vector<std::string>& args, const fs::path& outFile) {
+  Measure m;
+  std::vector<char*> argv;
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+    return m;
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  m.peakKiB = usage.ru_maxrss;
+  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::ifstream in(outFile);
+  std::ostringstream text;
+  text << in.rdbuf();
+  m.out = text.str();
+  return m;
+}
+
+std::vector<fs::path> PdfsUnder(const fs::path& dir) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (entry.is_regular_file() && extension == ".pdf") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// `count` hard links to the pool's files, ten top folders of ten subfolders
+// of ten leaves each, the files spread evenly over the leaves.
+void BuildTree(const fs::path& root, const std::vector<fs::path>& pool, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int leaf = i % 1000;
+    const fs::path folder = root / ("t" + std::to_string(leaf / 100)) /
+                            ("s" + std::to_string(leaf / 10 % 10)) / ("l" + std::to_string(leaf % 10));
+    if (i < 1000) fs::create_directories(folder);
+    fs::create_hard_link(pool[static_cast<size_t>(i) % pool.size()],
+                         folder / ("f" + std::to_string(i) + ".pdf"));
+  }
+}
+
+// The tables loop over every PDF under `dir`, in a process of its own;
+// prints its checksum and the loop's own seconds, listing left out.
+int TablesLoop(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (const fs::path& file : PdfsUnder(dir)) files.push_back(file.string());
+  const auto start = std::chrono::steady_clock::now();
+  const size_t identified = bench::CheckThroughTables(files);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  std::printf("%zu %.6f\n", identified, elapsed.count());
+  return 0;
+}
+
+std::string SummaryLine(const std::string& out, const std::string& label) {
+  const size_t at = out.find(label);
+  if (at == std::string::npos) return "?";
+  return out.substr(at + label.size(), out.find('\n', at) - at - label.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes = {10000, 30000};
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  fs::path program = (self.parent_path() / ".." / "e2e-install" / "bin" / "verilune").lexically_normal();
+  fs::path work;
+  bool withPassword = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--with-password") {
+      withPassword = true;
+      continue;
+    }
+    if (i + 1 == argc) break;
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    if (option == "--tables-loop") return TablesLoop(value);
+    if (option == "--files") {
+      sizes.clear();
+      std::stringstream list(value);
+      for (std::string n; std::getline(list, n, ',');) sizes.push_back(std::atoi(n.c_str()));
+    } else if (option == "--verilune") {
+      program = fs::absolute(value);
+    } else if (option == "--work") {
+      work = fs::absolute(value);
+    }
+    ++i;
+  }
+  if (!fs::exists(program)) {
+    std::fprintf(stderr, "no installed verilune at %s (build the native preset, or give --verilune)\n",
+                 program.c_str());
+    return 1;
+  }
+  const bool temporary = work.empty();
+  if (temporary) work = fs::temp_directory_path() / ("verilune_run_bench_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  // The settings the runs save, and their temporary folder, stay in here.
+  setenv("VANTREL_REGISTRY_DIR", (work / "registry").c_str(), 1);
+  setenv("TMPDIR", work.c_str(), 1);
+
+  const fs::path poolDir = work / "pool";
+  constexpr int kGenerated = 200;
+  bench::GeneratePdfs(poolDir / "generated", kGenerated);
+  const fs::path samples = program.parent_path() / ".." / "share" / "verilune" / "samples";
+  for (const fs::path& sample : PdfsUnder(samples)) {
+    // Its AES-256 key derivation costs as much as a few hundred small files.
+    if (sample.filename() == "password.pdf" && !withPassword) continue;
+    fs::copy_file(sample, poolDir / (sample.stem().string() + ".pdf"), fs::copy_options::overwrite_existing);
+  }
+  const std::vector<fs::path> pool = PdfsUnder(poolDir);
+  std::printf("pool: %zu PDFs (%d generated, %zu samples); program %s; load %s\n", pool.size(), kGenerated,
+              pool.size() - kGenerated, program.c_str(), [] {
+                static char load[64] = "?";
+                if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+                  if (std::fgets(load, sizeof load, f) == nullptr) std::strcpy(load, "?");
+                  std::fclose(f);
+                  load[std::strcspn(load, "\n")] = '\0';
+                }
+                return load;
+              }());
+  std::printf("%8s  %-8s %8s %9s %8s %11s %9s  %s\n", "files", "run", "wall s", "files/s", "CPU s",
+              "files/CPU-s", "peak KiB", "notes");
+
+  int status = 0;
+  long firstPeak = 0;
+  long lastPeak = 0;
+  for (const int size : sizes) {
+    const fs::path tree = work / ("tree" + std::to_string(size));
+    BuildTree(tree, pool, size);
+    const Measure loop = Run({self.string(), "--tables-loop", tree.string()}, work / "loop.out");
+    const fs::path csv = work / ("report" + std::to_string(size) + ".csv");
+    const Measure run =
+        Run({program.string(), "--folder", tree.string(), "--recursive", "--csv", csv.string()},
+            work / "run.out");
+    const std::string processed = SummaryLine(run.out, "Files processed: ");
+    // Exit 1 is the damaged and password samples, which do not open.
+    if (loop.status != 0 || (run.status != 0 && run.status != 1) || processed != std::to_string(size)) {
+      std::fprintf(stderr, "size %d: loop status %d, verilune status %d, processed %s\n%s", size, loop.status,
+                   run.status, processed.c_str(), run.out.c_str());
+      status = 1;
+    }
+    size_t checksum = 0;
+    double loopSeconds = 0;
+    std::sscanf(loop.out.c_str(), "%zu %lf", &checksum, &loopSeconds);
+    // The loop's row times the loop alone; its CPU and memory are its process's.
+    std::printf("%8d  %-8s %8.2f %9.0f %8.2f %11.0f %9ld  checksum %zu, whole process %.2f s\n", size,
+                "tables", loopSeconds, size / loopSeconds, loop.cpuSeconds, size / loop.cpuSeconds,
+                loop.peakKiB, checksum, loop.seconds);
+    std::printf("%8d  %-8s %8.2f %9.0f %8.2f %11.0f %9ld  %.2fx the loop (CPU %.2fx); failed to open %s\n",
+                size, "verilune", run.seconds, size / run.seconds, run.cpuSeconds, size / run.cpuSeconds,
+                run.peakKiB, loopSeconds / run.seconds, loop.cpuSeconds / run.cpuSeconds,
+                SummaryLine(run.out, "Failed to open: ").c_str());
+    std::fflush(stdout);
+    if (firstPeak == 0) firstPeak = run.peakKiB;
+    lastPeak = run.peakKiB;
+    fs::remove_all(tree);
+    fs::remove(csv);
+  }
+  if (sizes.size() > 1 && firstPeak > 0) {
+    std::printf("verilune peak RSS from %d to %d files: %+.1f%%\n", sizes.front(), sizes.back(),
+                100.0 * static_cast<double>(lastPeak - firstPeak) / static_cast<double>(firstPeak));
+  }
+  if (temporary) fs::remove_all(work);
+  return status;
+}

@@ -1,0 +1,9 @@
+#include "tests/host/console_line_end.h"
+
+namespace e2e {
+
+const char* ConsoleLineEnd() {
+  return "\r\n";
+}
+
+}  // namespace e2e
