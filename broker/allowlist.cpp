@@ -5,11 +5,12 @@
 
 #include "broker/path_escape.h"
 #include "broker/path_rules.h"
+#include "broker/shell_target_rule.h"
 
 namespace broker {
 namespace {
 
-constexpr std::u16string_view kAppDataName = u"vantrel";
+constexpr std::u16string_view kAppDataName = u"Vantrel";
 constexpr std::array<std::u16string_view, 6> kShellExtensions = {u".html", u".htm", u".txt",
                                                                  u".csv",  u".pdf", u".xml"};
 constexpr std::array<std::u16string_view, 6> kExportExtensions = {u".jpg", u".png", u".bmp",
@@ -46,13 +47,16 @@ bool IsInSubtree(int32_t hive, std::u16string_view key) {
 }
 
 bool IsHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// `component` is in FolderForm, so the name matches as the platform's own
+// names do: any case on Windows, exactly on POSIX.
 bool IsAppDataName(std::u16string_view component) {
-  if (component == kAppDataName) return true;
-  if (component.size() != kAppDataName.size() + 8 || !component.starts_with(kAppDataName)) return false;
-  for (const char16_t c : component.substr(kAppDataName.size())) {
+  const std::u16string name = FolderForm(kAppDataName);
+  if (component == name) return true;
+  if (component.size() != name.size() + 8 || !component.starts_with(name)) return false;
+  for (const char16_t c : component.substr(name.size())) {
     if (!IsHexDigit(c)) return false;
   }
   return true;
@@ -77,6 +81,9 @@ bool OpensElsewhere(std::u16string_view rawPath, std::u16string_view rawFolder, 
 
 Verdict CheckRegistryKey(int32_t hive, std::u16string_view key, bool isWrite) {
   if (key.empty() || HasNul(key)) return VerdictMalformed;
+  // The registry keeps '/' as part of a key's name, so "Software\Vantrel/x"
+  // would be created beside the subtree, not below it.
+  if (key.find(u'/') != std::u16string_view::npos) return VerdictMalformed;
   const std::u16string k = AsciiLower(NormalizePath(key));
   if (k.empty() || HasDotDot(k)) return VerdictMalformed;
   if (hive == 0) return IsInSubtree(0, k) ? VerdictAllow : VerdictOutsideSubtree;
@@ -91,18 +98,24 @@ Verdict CheckAppDataPath(std::u16string_view path, std::u16string_view appDataFo
   if (path.empty() || appDataFolder.empty() || HasNul(path)) return VerdictMalformed;
   // The file functions get the path as received: a relative, device, long-path
   // or stream form would not name what the normalized text names.
-  if (!IsPlainAbsolutePath(path)) return VerdictMalformed;
+  if (!IsPlainAbsolutePath(path) || HasForeignSeparator(path) || HasForeignSeparator(appDataFolder)) {
+    return VerdictMalformed;
+  }
   const std::u16string p = NormalizePath(path);
   const std::u16string f = NormalizePath(appDataFolder);
   if (p.empty() || f.empty()) return VerdictMalformed;
   const std::u16string r = AsciiLower(p);
   if (ClimbsOut(r)) return VerdictMalformed;
-  const std::u16string q = AsciiLower(f);
-  if (r.size() < q.size() + 2 || !r.starts_with(q) || r[q.size()] != u'\\') return VerdictOutsideSubtree;
+  const std::u16string inFolderForm = FolderForm(p);
+  const std::u16string q = FolderForm(f);
+  if (inFolderForm.size() < q.size() + 2 || !inFolderForm.starts_with(q) || inFolderForm[q.size()] != u'\\') {
+    return VerdictOutsideSubtree;
+  }
   const size_t start = q.size() + 1;
-  const size_t end = r.find(u'\\', start);
+  const size_t end = inFolderForm.find(u'\\', start);
   const std::u16string_view component =
-      std::u16string_view(r).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+      std::u16string_view(inFolderForm)
+          .substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
   if (!IsAppDataName(component)) return VerdictOutsideSubtree;
   if (OpensElsewhere(path, appDataFolder, r, q.size())) return VerdictMalformed;
   return VerdictAllow;
@@ -112,15 +125,8 @@ Verdict CheckShellTarget(std::u16string_view target) {
   if (target.empty() || HasNul(target)) return VerdictMalformed;
   const std::u16string t = AsciiLower(target);
   if (t.starts_with(u"http://") || t.starts_with(u"https://")) return VerdictAllow;
-  if (t.find(u'"') != std::u16string::npos || t.starts_with(u"/") || t.starts_with(u"-")) {
-    return VerdictMalformed;
-  }
-  // Any other scheme hands the target to whatever protocol handler is
-  // registered for it (ms-msdt:, search-ms:, file:...), and a later colon
-  // names a stream; only a drive letter's colon belongs to a plain path.
-  for (size_t colon = t.find(u':'); colon != std::u16string::npos; colon = t.find(u':', colon + 1)) {
-    if (colon != 1 || !(t[0] >= u'a' && t[0] <= u'z')) return VerdictMalformed;
-  }
+  const Verdict form = CheckLocalTargetForm(t);
+  if (form != VerdictAllow) return form;
   const size_t dot = t.rfind(u'.');
   if (dot == std::u16string::npos) return VerdictOutsideSubtree;
   return IsOneOf(std::u16string_view(t).substr(dot), kShellExtensions) ? VerdictAllow : VerdictOutsideSubtree;
@@ -133,11 +139,15 @@ Verdict CheckCopyToTemp(std::u16string_view source, std::u16string_view destinat
   if (!IsAbsolutePath(source) || !IsAbsolutePath(destination)) return VerdictMalformed;
   // The destination is written as received: no device, long-path or stream form.
   if (!IsPlainAbsolutePath(destination)) return VerdictMalformed;
+  if (HasForeignSeparator(source) || HasForeignSeparator(destination) || HasForeignSeparator(tempFolder)) {
+    return VerdictMalformed;
+  }
   const std::u16string s = AsciiLower(NormalizePath(source));
   const std::u16string d = AsciiLower(NormalizePath(destination));
   const std::u16string t = AsciiLower(NormalizePath(tempFolder));
   if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
-  if (!EndsWithPdf(s) || !EndsWithPdf(d) || d.size() < t.size() + 2 || !IsWithin(d, t)) {
+  if (!EndsWithPdf(s) || !EndsWithPdf(d) || d.size() < t.size() + 2 ||
+      !IsWithin(FolderForm(NormalizePath(destination)), FolderForm(NormalizePath(tempFolder)))) {
     return VerdictOutsideSubtree;
   }
   if (OpensElsewhere(destination, tempFolder, d, t.size())) return VerdictMalformed;
@@ -149,12 +159,16 @@ Verdict CheckExportFromTemp(std::u16string_view source, std::u16string_view dest
   if (source.empty() || destination.empty() || tempFolder.empty()) return VerdictMalformed;
   if (HasNul(source) || HasNul(destination)) return VerdictMalformed;
   if (!IsPlainAbsolutePath(source) || !IsPlainAbsolutePath(destination)) return VerdictMalformed;
+  if (HasForeignSeparator(source) || HasForeignSeparator(destination) || HasForeignSeparator(tempFolder)) {
+    return VerdictMalformed;
+  }
   const std::u16string s = AsciiLower(NormalizePath(source));
   const std::u16string d = AsciiLower(NormalizePath(destination));
   const std::u16string t = AsciiLower(NormalizePath(tempFolder));
   if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
   const std::u16string_view e = ExtensionOf(s);
-  if (!IsOneOf(e, kExportExtensions) || ExtensionOf(d) != e || s.size() < t.size() + 2 || !IsWithin(s, t)) {
+  if (!IsOneOf(e, kExportExtensions) || ExtensionOf(d) != e || s.size() < t.size() + 2 ||
+      !IsWithin(FolderForm(NormalizePath(source)), FolderForm(NormalizePath(tempFolder)))) {
     return VerdictOutsideSubtree;
   }
   if (OpensElsewhere(source, tempFolder, s, t.size()) || HasDeviceComponent(d)) return VerdictMalformed;

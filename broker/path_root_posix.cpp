@@ -8,4 +8,12 @@ bool IsAbsolutePath(std::u16string_view text) {
   return !text.empty() && text.front() == u'/';
 }
 
+bool HasForeignSeparator(std::u16string_view text) {
+  return text.find(u'\\') != std::u16string_view::npos;
+}
+
+std::u16string FolderForm(std::u16string_view normalized) {
+  return std::u16string(normalized);
+}
+
 }  // namespace broker

@@ -1,5 +1,7 @@
 #include "broker/path_root.h"
 
+#include "broker/path_rules.h"
+
 namespace broker {
 namespace {
 
@@ -17,6 +19,14 @@ bool IsAbsolutePath(std::u16string_view text) {
   if (text.size() < 3) return false;
   if (text[1] == u':' && IsSeparator(text[2])) return IsAsciiLetter(text[0]);
   return IsSeparator(text[0]) && IsSeparator(text[1]);
+}
+
+bool HasForeignSeparator(std::u16string_view) {
+  return false;
+}
+
+std::u16string FolderForm(std::u16string_view normalized) {
+  return AsciiLower(normalized);
 }
 
 }  // namespace broker

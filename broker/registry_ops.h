@@ -5,6 +5,7 @@
 #ifndef BROKER_REGISTRY_OPS_H_
 #define BROKER_REGISTRY_OPS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,22 @@ struct NamedText {
   bool operator==(const NamedText&) const = default;
 };
 
+// The most UTF-16 units a listing may gather, each name and text counted
+// with one terminator as the reply carries them. A listing that would pass
+// it fails with `tooLarge` set, before it holds much more than the limit.
+struct ListLimit {
+  size_t maxUnits;
+  bool tooLarge = false;
+};
+
+// Adds `units` to `used`; false (and `tooLarge`) once past the limit.
+inline bool TakeUnits(ListLimit* limit, size_t& used, size_t units) {
+  used += units;
+  if (limit == nullptr || used <= limit->maxUnits) return true;
+  limit->tooLarge = true;
+  return false;
+}
+
 // REG_SZ or REG_EXPAND_SZ (unexpanded), up to the first U+0000.
 bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string& text);
 // Stored as REG_SZ with its terminating U+0000; creates missing keys.
@@ -31,15 +48,23 @@ bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name,
 bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name);
 // Only a key without subkeys; true also when it is absent.
 bool DeleteKey(int32_t hive, std::u16string_view key);
-// The key with everything below it; true also when it is absent.
+// The key with everything below it; true also when it is absent. An empty
+// path (or one of separators only) names the hive's root and always fails.
 bool DeleteTree(int32_t hive, std::u16string_view key);
+
+// A path that names no key below the root.
+inline bool NamesRoot(std::u16string_view key) {
+  return key.find_first_not_of(u'\\') == std::u16string_view::npos;
+}
 bool KeyExists(int32_t hive, std::u16string_view key);
 // True when the key opens. Names of up to 255 units in the platform's
 // order; the first longer name, or any error, ends the list early.
-bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names);
+bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names,
+              ListLimit* limit = nullptr);
 // True when the key opens. Values whose names fit 16,383 units, in the
 // platform's order; the first longer name, or any error, ends the list early.
-bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values);
+bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values,
+                ListLimit* limit = nullptr);
 // Merges the source's values and subkeys into the destination, created as needed.
 bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination);
 

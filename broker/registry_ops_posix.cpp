@@ -136,6 +136,7 @@ bool DeleteKey(int32_t hive, std::u16string_view key) {
 }
 
 bool DeleteTree(int32_t hive, std::u16string_view key) {
+  if (NamesRoot(key)) return false;
   reg::LSTATUS result = reg::ERROR_SUCCESS;
   {
     OpenedKey opened;
@@ -154,24 +155,27 @@ bool KeyExists(int32_t hive, std::u16string_view key) {
   return opened.Open(hive, key, reg::KEY_READ) == reg::ERROR_SUCCESS;
 }
 
-bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names) {
+bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names, ListLimit* limit) {
   OpenedKey opened;
   if (opened.Open(hive, key, reg::KEY_READ) != reg::ERROR_SUCCESS) return false;
   std::vector<std::u16string> found;
+  size_t used = 0;
   char16_t name[kKeyNameUnits];
   for (uint32_t index = 0;; ++index) {
     uint32_t length = kKeyNameUnits;
     if (reg::RegEnumKeyEx(opened.get(), index, name, &length) != reg::ERROR_SUCCESS) break;
+    if (!TakeUnits(limit, used, length + 1)) return false;
     found.emplace_back(name, length);
   }
   names = std::move(found);
   return true;
 }
 
-bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values) {
+bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values, ListLimit* limit) {
   OpenedKey opened;
   if (opened.Open(hive, key, reg::KEY_READ) != reg::ERROR_SUCCESS) return false;
   std::vector<NamedText> found;
+  size_t used = 0;
   std::vector<char16_t> name(kValueNameUnits);
   for (uint32_t index = 0;; ++index) {
     uint32_t length = kValueNameUnits;
@@ -181,6 +185,7 @@ bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& v
     }
     NamedText entry{std::u16string(name.data(), length), {}};
     ReadOpenString(opened.get(), name.data(), entry.text);  // stays empty for other types
+    if (!TakeUnits(limit, used, entry.name.size() + entry.text.size() + 2)) return false;
     found.push_back(std::move(entry));
   }
   values = std::move(found);

@@ -141,6 +141,7 @@ bool DeleteKey(int32_t hive, std::u16string_view key) {
 }
 
 bool DeleteTree(int32_t hive, std::u16string_view key) {
+  if (NamesRoot(key)) return false;
   LONG result = ERROR_SUCCESS;
   {
     OpenedKey opened;
@@ -159,10 +160,11 @@ bool KeyExists(int32_t hive, std::u16string_view key) {
   return OpenKey(hive, key, KEY_READ, opened) == ERROR_SUCCESS;
 }
 
-bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names) {
+bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names, ListLimit* limit) {
   OpenedKey opened;
   if (OpenKey(hive, key, KEY_READ, opened) != ERROR_SUCCESS) return false;
   std::vector<std::u16string> found;
+  size_t used = 0;
   wchar_t name[kKeyNameUnits];
   for (DWORD index = 0;; ++index) {
     DWORD length = kKeyNameUnits;
@@ -170,16 +172,18 @@ bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>
         ERROR_SUCCESS) {
       break;
     }
+    if (!TakeUnits(limit, used, length + 1)) return false;
     found.push_back(Utf16(name, length));
   }
   names = std::move(found);
   return true;
 }
 
-bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values) {
+bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values, ListLimit* limit) {
   OpenedKey opened;
   if (OpenKey(hive, key, KEY_READ, opened) != ERROR_SUCCESS) return false;
   std::vector<NamedText> found;
+  size_t used = 0;
   std::vector<wchar_t> name(kValueNameUnits);
   for (DWORD index = 0;; ++index) {
     DWORD length = kValueNameUnits;
@@ -189,6 +193,7 @@ bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& v
     }
     NamedText entry{Utf16(name.data(), length), {}};
     ReadOpenString(opened.get(), name.data(), entry.text);  // stays empty for other types
+    if (!TakeUnits(limit, used, entry.name.size() + entry.text.size() + 2)) return false;
     found.push_back(std::move(entry));
   }
   values = std::move(found);

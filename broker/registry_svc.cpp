@@ -8,6 +8,7 @@
 
 #include "broker/allowlist.h"
 #include "broker/broker_system.h"
+#include "broker/path_rules.h"
 #include "broker/registry_ops.h"
 #include "broker/request_text.h"
 #include "ipc/debug_output.h"
@@ -19,6 +20,13 @@ using broker::Verdict;
 using broker::VerdictAllow;
 
 constexpr size_t kMaxAppDataFileBytes = 0x400000;
+// The largest reply text: the hexadecimal of the largest application-data
+// file. Far below the protocol's largest message, so the plug-in's decoder
+// never drops the channel over a reply, and it bounds what a listing holds.
+constexpr size_t kMaxReplyUnits = 2 * kMaxAppDataFileBytes;
+// A string value with its terminator, as the registry's standard format
+// allows; settings are a few bytes.
+constexpr size_t kMaxValueBytes = 1 << 20;
 
 void Log(std::string_view prefix, unsigned verdict) {
   std::string line = "[VantrelBroker] ";
@@ -75,9 +83,17 @@ std::int32_t ExportFromTemp(const std::u16string& source, const std::u16string& 
   return broker::sys::CopyFileReplacing(source, destination) ? StatusOk : StatusWin32Failed;
 }
 
+// Registry names compare without regard to case on both platforms.
+bool KeyIsWithin(const std::u16string& key, const std::u16string& ancestor) {
+  return broker::IsWithin(broker::AsciiLower(broker::NormalizePath(key)),
+                          broker::AsciiLower(broker::NormalizePath(ancestor)));
+}
+
 std::int32_t CopyTree(std::int32_t hive, const std::u16string& source, const std::u16string& destination) {
+  // A destination inside the source would copy what it has just copied: the
+  // store doubles with every request, and Windows loops.
   if (broker::CheckRegistryKey(hive, source, false) != VerdictAllow ||
-      broker::CheckRegistryKey(hive, destination, true) != VerdictAllow) {
+      broker::CheckRegistryKey(hive, destination, true) != VerdictAllow || KeyIsWithin(destination, source)) {
     ipc::DebugOutput("[VantrelBroker] copy tree denied\n");
     return StatusRefused;
   }
@@ -86,7 +102,12 @@ std::int32_t CopyTree(std::int32_t hive, const std::u16string& source, const std
 
 std::int32_t AppDataFile(std::int32_t op, const std::u16string& path, const std::u16string& hexData,
                          std::u16string& result) {
-  const Verdict verdict = broker::CheckAppDataPath(path, broker::sys::AppDataFolder());
+  const std::u16string folder = broker::sys::AppDataFolder();
+  Verdict verdict = broker::CheckAppDataPath(path, folder);
+  // A write goes through "<path>.tmp", which must lie inside as well: for the
+  // "Vantrel" folder itself it would be created beside it.
+  if (verdict == VerdictAllow && op == OpWriteAppDataFile)
+    verdict = broker::CheckAppDataPath(path + u".tmp", folder);
   if (verdict != VerdictAllow) {
     Log("", verdict);
     return StatusRefused;
@@ -118,6 +139,7 @@ std::int32_t Registry(std::int32_t op, std::int32_t hive, const std::u16string& 
     case OpReadString:
       return reg::ReadString(hive, key, name, result) ? StatusOk : StatusNotFound;
     case OpWriteString:
+      if ((data.size() + 1) * sizeof(char16_t) > kMaxValueBytes) return StatusWin32Failed;
       return reg::WriteString(hive, key, name, data) ? StatusOk : StatusWin32Failed;
     case OpReadDword: {
       uint32_t value = 0;
@@ -139,7 +161,9 @@ std::int32_t Registry(std::int32_t op, std::int32_t hive, const std::u16string& 
       return reg::KeyExists(hive, key) ? StatusOk : StatusNotFound;
     case OpEnumKeys: {
       std::vector<std::u16string> names;
-      if (!reg::EnumKeys(hive, key, names)) return StatusNotFound;
+      reg::ListLimit limit{kMaxReplyUnits};
+      if (!reg::EnumKeys(hive, key, names, &limit))
+        return limit.tooLarge ? StatusWin32Failed : StatusNotFound;
       for (const auto& subkey : names) {
         result += subkey;
         result.push_back(u'\0');
@@ -148,7 +172,9 @@ std::int32_t Registry(std::int32_t op, std::int32_t hive, const std::u16string& 
     }
     case OpEnumValues: {
       std::vector<reg::NamedText> values;
-      if (!reg::EnumValues(hive, key, values)) return StatusNotFound;
+      reg::ListLimit limit{kMaxReplyUnits};
+      if (!reg::EnumValues(hive, key, values, &limit))
+        return limit.tooLarge ? StatusWin32Failed : StatusNotFound;
       for (const auto& value : values) {
         result += value.name;
         result.push_back(u'\0');
@@ -178,6 +204,11 @@ void VantrelBrokerRegistrySvc::Serve(std::int32_t op, std::int32_t hive, const s
   result.clear();
   try {
     status = ServeRequest(op, hive, textA, textB, textC, result);
+    // A value stored by other means may still be too long to send.
+    if (result.size() > kMaxReplyUnits) {
+      result.clear();
+      status = StatusWin32Failed;
+    }
   } catch (...) {
     ipc::DebugOutput("[VantrelBroker] request threw; reported as failed\n");
     result.clear();

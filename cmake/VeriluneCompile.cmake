@@ -1,8 +1,13 @@
-# Compiler settings shared by every target: warnings are errors everywhere.
+# Compiler settings shared by every target. Warnings are errors for developers
+# (the presets and CI turn it on); a plain configure leaves it off, so a newer
+# compiler's new warning cannot break a packager's build.
 add_compile_options(
-  -Wall -Wextra -Wpedantic -Werror
+  -Wall -Wextra -Wpedantic
   -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual
   -Wformat=2 -Wimplicit-fallthrough)
+if(VERILUNE_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(VERILUNE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

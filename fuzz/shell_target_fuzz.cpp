@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (t.starts_with(u"http://") || t.starts_with(u"https://")) return 0;
   fuzzoracle::Require(t.find(u'"') == std::u16string::npos && t[0] != u'/' && t[0] != u'-',
                       "allowed target could carry arguments");
+  const auto isSeparator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+  fuzzoracle::Require(!(t.size() >= 2 && isSeparator(t[0]) && isSeparator(t[1])),
+                      "allowed target names a share or device");
   const std::u16string_view ext = std::u16string_view(t).substr(t.rfind(u'.'));
   bool known = false;
   for (const char16_t* e : {u".html", u".htm", u".txt", u".csv", u".pdf", u".xml"}) known = known || ext == e;

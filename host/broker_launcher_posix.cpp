@@ -35,7 +35,10 @@ int64_t LaunchBroker(const std::filesystem::path& program) {
   bool exited = false;
   while (client == kInvalidPipe && !exited && std::chrono::steady_clock::now() < deadline) {
     client = ConnectClientPipe(name);
-    if (client != kInvalidPipe) break;
+    // Only the broker started here may answer; a squatter counts as no connect.
+    if (client != kInvalidPipe && PipeServerIs(client, static_cast<std::uint32_t>(pid))) break;
+    ClosePipeHandle(client);
+    client = kInvalidPipe;
     int status = 0;
     exited = waitpid(pid, &status, WNOHANG) == pid;
     if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -32,7 +32,10 @@ int64_t LaunchBroker(const std::filesystem::path& program) {
   PipeHandle client = kInvalidPipe;
   while (std::chrono::steady_clock::now() < deadline) {
     client = ConnectClientPipe(name);
-    if (client != kInvalidPipe) break;
+    // Only the broker started here may answer; a squatter counts as no connect.
+    if (client != kInvalidPipe && PipeServerIs(client, process.dwProcessId)) break;
+    ClosePipeHandle(client);
+    client = kInvalidPipe;
     if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
   }
   CloseHandle(process.hProcess);

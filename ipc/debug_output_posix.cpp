@@ -1,3 +1,5 @@
+#include <limits.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +9,9 @@
 
 namespace ipc {
 
+// Debug lines must never stall serving: when standard error cannot take a
+// line now (a full pipe nobody reads, a stopped terminal), the line is
+// dropped, as a debugger-less OutputDebugStringA drops it.
 void DebugOutput(const char* text) {
   if (std::getenv("VANTREL_DEBUG_OUTPUT") == nullptr) return;
   std::string line(text);
@@ -15,7 +20,12 @@ void DebugOutput(const char* text) {
   const char* p = line.data();
   std::size_t left = line.size();
   while (left > 0) {
-    const ssize_t n = write(STDERR_FILENO, p, left);
+    pollfd ready{STDERR_FILENO, POLLOUT, 0};
+    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+    // A pipe with room takes up to PIPE_BUF bytes at once; never ask for
+    // more, so a write that poll allowed does not block.
+    const std::size_t ask = left < PIPE_BUF ? left : PIPE_BUF;
+    const ssize_t n = write(STDERR_FILENO, p, ask);
     if (n <= 0) return;
     p += n;
     left -= static_cast<std::size_t>(n);

@@ -55,6 +55,11 @@ PipeHandle CreateServerPipe(const std::u16string& name);
 // when it cannot be opened.
 PipeHandle ConnectClientPipe(const std::u16string& name);
 
+// Whether the server end a client `handle` reached belongs to process
+// `serverPid` running as this user. Another user can take a pipe's name
+// first; a client that does not check would talk to them instead.
+bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid);
+
 // Closes a handle that no transport owns.
 void ClosePipeHandle(PipeHandle handle);
 

@@ -124,6 +124,15 @@ PipeHandle ConnectClientPipe(const std::u16string& name) {
   return fd;
 }
 
+bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid) {
+  // For a client, SO_PEERCRED gives the server as it was when it listened.
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  return handle != kInvalidPipe &&
+         getsockopt(Fd(handle), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+         credentials.uid == geteuid() && static_cast<std::uint32_t>(credentials.pid) == serverPid;
+}
+
 void ClosePipeHandle(PipeHandle handle) {
   if (handle != kInvalidPipe) close(Fd(handle));
 }

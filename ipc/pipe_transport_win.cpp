@@ -128,6 +128,12 @@ PipeHandle ConnectClientPipe(const std::u16string& name) {
   return kInvalidPipe;
 }
 
+bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid) {
+  // The process id settles the user too: it is the broker this host started.
+  ULONG pid = 0;
+  return handle != kInvalidPipe && GetNamedPipeServerProcessId(H(handle), &pid) && pid == serverPid;
+}
+
 void ClosePipeHandle(PipeHandle handle) {
   if (handle != kInvalidPipe) CloseHandle(H(handle));
 }

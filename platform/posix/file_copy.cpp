@@ -1,5 +1,7 @@
 #include "platform/posix/file_copy.h"
 
+#include "platform/posix/beneath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,33 +25,23 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool CopyFileReplacing(const std::string& from, const std::string& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat source {};
-  if (fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
-    close(in);
-    return false;
-  }
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (out < 0) {
-    close(in);
-    return false;
-  }
-  bool ok = true;
+bool CopyOpenFile(int in, int out) {
   std::vector<char> buffer(1 << 16);
   for (;;) {
     const ssize_t got = read(in, buffer.data(), buffer.size());
-    if (got == 0) break;
+    if (got == 0) return true;
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 || !WriteAll(out, buffer.data(), static_cast<size_t>(got))) {
-      ok = false;
-      break;
-    }
+    if (got < 0 || !WriteAll(out, buffer.data(), static_cast<size_t>(got))) return false;
   }
-  if (close(out) != 0) ok = false;
-  close(in);
-  return ok;
+}
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  const Fd in = OpenRegularFile(from, O_RDONLY, false);
+  if (!in.valid()) return false;
+  Fd out = OpenRegularFile(to, O_WRONLY | O_CREAT | O_TRUNC, false);
+  if (!out.valid()) return false;
+  const bool copied = CopyOpenFile(in.get(), out.get());
+  return close(out.release()) == 0 && copied;
 }
 
 void MakeOwnerWritable(const std::string& path) {

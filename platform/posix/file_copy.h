@@ -8,8 +8,11 @@ namespace platform {
 
 // Copies the bytes of the regular file `from` to `to`, replacing what is
 // there. A new target gets this user's default permissions; the source's
-// own are never carried over.
+// own are never carried over. Neither end may be a FIFO or device.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+
+// Copies what is left of `in` to `out`; both open, neither closed here.
+bool CopyOpenFile(int in, int out);
 
 // Leaves the file writable by its owner, as FILE_ATTRIBUTE_NORMAL would.
 void MakeOwnerWritable(const std::string& path);

@@ -66,8 +66,9 @@ inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 inline constexpr uint32_t REG_CREATED_NEW_KEY = 1;
 inline constexpr uint32_t REG_OPENED_EXISTING_KEY = 2;
 
-// Longest key name component and value name, in UTF-16 units, as Wine allows.
-inline constexpr size_t kMaxKeyNameLength = 256;
+// Longest key name component and value name, in UTF-16 units, as Windows
+// allows: a longer name would not fit the 256-unit buffer of an enumeration.
+inline constexpr size_t kMaxKeyNameLength = 255;
 inline constexpr size_t kMaxValueNameLength = 16383;
 
 // Opens `subKey` below `key` (empty: a new handle to `key` itself).

@@ -37,14 +37,15 @@ constexpr const char* kSql[] = {
     "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)",
     "SELECT 1 FROM keys WHERE parent=?1 LIMIT 1",
     "SELECT name FROM keys WHERE parent=?1 ORDER BY id LIMIT 1 OFFSET ?2",
-    VREG_SUBTREE
-    "SELECT keys.id, keys.parent, keys.name FROM keys JOIN sub ON keys.id=sub.id ORDER BY keys.id",
-    "DELETE FROM vals WHERE key IN (" VREG_SUBTREE "SELECT id FROM sub)",
-    "DELETE FROM keys WHERE id IN (" VREG_SUBTREE "SELECT id FROM sub)",
+    (VREG_SUBTREE
+     "SELECT keys.id, keys.parent, keys.name FROM keys JOIN sub ON keys.id=sub.id ORDER BY keys.id"),
+    ("DELETE FROM vals WHERE key IN (" VREG_SUBTREE "SELECT id FROM sub)"),
+    ("DELETE FROM keys WHERE id IN (" VREG_SUBTREE "SELECT id FROM sub)"),
     "DELETE FROM keys WHERE id=?1",
     "SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2",
-    "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT(key, fold) DO UPDATE SET type=excluded.type, data=excluded.data",
+    // Parenthesised: one statement written on two lines, not a missing comma.
+    ("INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+     " ON CONFLICT(key, fold) DO UPDATE SET type=excluded.type, data=excluded.data"),
     "DELETE FROM vals WHERE key=?1 AND fold=?2",
     "DELETE FROM vals WHERE key=?1",
     "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY seq LIMIT 1 OFFSET ?2",

@@ -73,9 +73,13 @@ std::string FindXmpProperty(std::string_view xmp, std::string_view name) {
 
 bool HasXmpProperty(std::string_view xmp, std::string_view name) {
   if (!FindXmpProperty(xmp, name).empty()) return true;
-  const std::string startTag = "<" + std::string(name);
+  // Built by appending: GCC 12 at -O3 misreads `"<" + std::string` as an
+  // overlapping copy (-Wrestrict).
+  std::string startTag(1, '<');
+  startTag.append(name);
   if (xmp.find(startTag) != std::string_view::npos) return true;
-  const std::string attribute = " " + std::string(name) + "=";
+  std::string attribute(1, ' ');
+  attribute.append(name).push_back('=');
   return xmp.find(attribute) != std::string_view::npos;
 }
 

@@ -25,7 +25,11 @@ TEST(CheckRegistryKeyTest, Table) {
       {0, u"Software\\Vantrel", false, VerdictAllow},
       {0, u"Software\\VantrelX", false, VerdictOutsideSubtree},
       {0, u"Software\\Vantrel\\..\\Microsoft", false, VerdictMalformed},
-      {0, u"\\\\Software//Vantrel\\\\Verilune\\\\", false, VerdictAllow},
+      // The registry keeps '/' in a name: this key is "Software//Vantrel" and
+      // the like, beside the subtree.
+      {0, u"\\\\Software//Vantrel\\\\Verilune\\\\", false, VerdictMalformed},
+      {0, u"Software\\Vantrel/evil", true, VerdictMalformed},
+      {0, u"\\\\Software\\\\Vantrel\\\\Verilune\\\\", false, VerdictAllow},
       {0, u"Vantrel\\Settings", false, VerdictAllow},
       {1, u"Vantrel\\Settings", false, VerdictOutsideSubtree},
       {1, u"Software\\Wow6432Node\\Vantrel", false, VerdictAllow},
@@ -66,7 +70,7 @@ TEST(CheckAppDataPathTest, Table) {
       {u"%A%\\Vantrel01\\x", VerdictOutsideSubtree, VerdictOutsideSubtree},
       {u"%A%", VerdictOutsideSubtree, VerdictOutsideSubtree},
       {u"%A%\\Vantrel", VerdictAllow, VerdictAllow},
-      {u"%A%\\VANTREL0123ABCD\\x", VerdictAllow, VerdictAllow},
+      {u"%A%\\VANTREL0123ABCD\\x", VerdictAllow, VerdictOutsideSubtree},  // POSIX names are exact
       {u"%A%\\Vantrel\\Verilune\\state.json", VerdictAllow, VerdictAllow},
       {u"%A%\\Microsoft\\x", VerdictOutsideSubtree, VerdictOutsideSubtree},
       {u"%A%\\VantrelX\\x", VerdictOutsideSubtree, VerdictOutsideSubtree},
@@ -88,33 +92,47 @@ TEST(CheckAppDataPathTest, Table) {
 }
 
 TEST(CheckShellTargetTest, Table) {
-  const std::pair<std::u16string_view, Verdict> cases[] = {
-      {u"HTTPS://www.vantrel.example/verilune/", VerdictAllow},
-      {u"\"C:\\report.csv\"", VerdictMalformed},
-      {u"C:\\report.CSV", VerdictAllow},
-      {u"C:\\tool.exe", VerdictOutsideSubtree},
-      {u"C:\\Windows\\notepad", VerdictOutsideSubtree},
-      {u"..\\notes.txt", VerdictAllow},
-      {u"http://x/\"quoted\"", VerdictAllow},    // web addresses are not looked into
-      {u"C:\\a.pdf\\b", VerdictOutsideSubtree},  // the last dot anywhere in the text
-      {u"C:\\dir.txt\\tool.exe", VerdictOutsideSubtree},
-      {u"C:\\x.tar.XML", VerdictAllow},
-      {u"-open.pdf", VerdictMalformed},
-      {u"/c.pdf", VerdictMalformed},
-      {u"C:\\a.htm", VerdictAllow},
-      {u"C:\\a.html", VerdictAllow},
-      {u"C:\\a.xhtml", VerdictOutsideSubtree},
+  // Written with Windows separators; on POSIX a local target must be an
+  // absolute path without "..", a colon or a backslash.
+  const PathCase cases[] = {
+      {u"HTTPS://www.vantrel.example/verilune/", VerdictAllow, VerdictAllow},
+      {u"\"%D%\\report.csv\"", VerdictMalformed, VerdictMalformed},
+      {u"%D%\\report.CSV", VerdictAllow, VerdictAllow},
+      {u"%D%\\tool.exe", VerdictOutsideSubtree, VerdictOutsideSubtree},
+      {u"%D%\\Windows\\notepad", VerdictOutsideSubtree, VerdictOutsideSubtree},
+      {u"..\\notes.txt", VerdictAllow, VerdictMalformed},
+      {u"http://x/\"quoted\"", VerdictAllow, VerdictAllow},              // web addresses are not looked into
+      {u"%D%\\a.pdf\\b", VerdictOutsideSubtree, VerdictOutsideSubtree},  // the last dot anywhere
+      {u"%D%\\dir.txt\\tool.exe", VerdictOutsideSubtree, VerdictOutsideSubtree},
+      {u"%D%\\x.tar.XML", VerdictAllow, VerdictAllow},
+      {u"-open.pdf", VerdictMalformed, VerdictMalformed},
+      {u"/c.pdf", VerdictMalformed, VerdictAllow},
+      {u"%D%\\a.htm", VerdictAllow, VerdictAllow},
+      {u"%D%\\a.html", VerdictAllow, VerdictAllow},
+      {u"%D%\\a.xhtml", VerdictOutsideSubtree, VerdictOutsideSubtree},
       // No scheme but http and https reaches a protocol handler, and no stream.
-      {u"ms-msdt:/id PCWDiagnostic /skip force /param x.xml", VerdictMalformed},
-      {u"search-ms:query=x&crumb=location:\\\\srv\\s\\a.txt", VerdictMalformed},
-      {u"FILE:///C:/report.csv", VerdictMalformed},
-      {u"mailto:a@b.example?body=x.txt", VerdictMalformed},
-      {u"C:\\report.csv:stream.csv", VerdictMalformed},
-      {u"1:\\report.csv", VerdictMalformed},
-      {u"report.csv", VerdictAllow},
+      {u"ms-msdt:/id PCWDiagnostic /skip force /param x.xml", VerdictMalformed, VerdictMalformed},
+      {u"search-ms:query=x&crumb=location:\\\\srv\\s\\a.txt", VerdictMalformed, VerdictMalformed},
+      {u"FILE:///C:/report.csv", VerdictMalformed, VerdictMalformed},
+      {u"mailto:a@b.example?body=x.txt", VerdictMalformed, VerdictMalformed},
+      {u"%D%\\report.csv:stream.csv", VerdictMalformed, VerdictMalformed},
+      {u"1:\\report.csv", VerdictMalformed, VerdictMalformed},
+      {u"report.csv", VerdictAllow, VerdictMalformed},
+      // A share or device makes Windows connect elsewhere with the user's
+      // credentials; on POSIX two slashes are one.
+      {u"\\\\host\\share\\x.pdf", VerdictMalformed, VerdictAllow},
+      {u"\\\\?\\C:\\x.pdf", VerdictMalformed, VerdictMalformed},
+      {u"\\\\.\\pipe\\x.txt", VerdictMalformed, VerdictAllow},
+      // POSIX: climbing, a drive-letter-looking URL, a literal backslash.
+      {u"%D%\\..\\..\\etc\\x.pdf", VerdictAllow, VerdictMalformed},
+      {u"a:/etc/x.pdf", VerdictAllow, VerdictMalformed},
+      {u"%D%\\a%B%b.csv", VerdictAllow, VerdictMalformed},
+      {u"%D%\\-x.pdf", VerdictAllow, VerdictAllow},  // only a leading dash is an option
   };
-  for (const auto& [target, expected] : cases)
-    EXPECT_EQ(CheckShellTarget(target), expected) << Printable(target);
+  for (const auto& c : cases) {
+    const std::u16string target = Expand(c.path);
+    EXPECT_EQ(CheckShellTarget(target), Pick(c.windows, c.posix)) << Printable(target);
+  }
 }
 
 struct FileCase {

@@ -68,7 +68,23 @@ std::vector<Trick> Catalogue() {
       {"forward slashes in export source", Target::ExportSource, u"%T%/img.png", kAllow, kAllow},
       {"extra leading separators", Target::AppData, u"//%A%\\Vantrel\\x", kBad, kBad},
       {"UNC-looking drive path", Target::CopyDest, u"\\\\%T%\\b.pdf", kBad, kBad},
-      {"registry key with slashes", Target::Key, u"Software/Vantrel//Verilune", kAllow, kAllow},
+      {"registry key with slashes", Target::Key, u"Software/Vantrel//Verilune", kBad, kBad},
+      {"registry key with a slash below the subtree", Target::Key, u"Software\\Vantrel/evil", kBad, kBad},
+      // POSIX names: a backslash is a name character and letter case matters,
+      // so neither may decide which folder a path is in.
+      {"backslash into the temp base", Target::CopyDest, u"%T%%B%x.pdf", kAllow, kBad},
+      {"backslash below the temp folder", Target::CopyDest, u"%T%\\sub%B%b.pdf", kAllow, kBad},
+      {"backslash after the application-data name", Target::AppData, u"%A%\\Vantrel%B%x", kAllow, kBad},
+      {"backslash before the application-data name", Target::AppData, u"%A%%B%Vantrel\\x", kAllow, kBad},
+      {"backslash in a copy source", Target::CopySource, u"%C%\\in%B%a.pdf", kAllow, kBad},
+      {"backslash in an export source", Target::ExportSource, u"%T%%B%img.png", kAllow, kBad},
+      {"backslash in an export target", Target::ExportDest, u"%D%\\out%B%img.png", kAllow, kBad},
+      {"temp folder in capitals", Target::CopyDest, u"%U%\\b.pdf", kAllow, kOut},
+      {"export from the temp folder in capitals", Target::ExportSource, u"%U%\\img.png", kAllow, kOut},
+      {"application-data name in capitals", Target::AppData, u"%A%\\VANTREL\\x", kAllow, kOut},
+      {"application-data name in lower case", Target::AppData, u"%A%\\vantrel\\x", kAllow, kOut},
+      {"hexadecimal suffix in capitals", Target::AppData, u"%A%\\Vantrel0123ABCD\\x", kAllow, kAllow},
+      {"extension in capitals", Target::CopyDest, u"%T%\\b.PDF", kAllow, kAllow},
       // Trailing dots and spaces.
       {"folder name with trailing dot", Target::AppData, u"%A%\\Vantrel.\\x", kOut, kOut},
       {"folder name with trailing space", Target::AppData, u"%A%\\Vantrel \\x", kOut, kOut},
@@ -100,13 +116,13 @@ std::vector<Trick> Catalogue() {
       {"long UNC prefix", Target::CopyDest, u"\\\\?\\UNC\\srv\\share\\b.pdf", kBad, kBad},
       {"long-path export source", Target::ExportSource, u"\\\\?\\%T%\\img.png", kBad, kBad},
       {"device export target", Target::ExportDest, u"\\\\.\\%D%\\out\\img.png", kBad, kBad},
-      {"long-path copy source is only read", Target::CopySource, u"\\\\?\\%C%\\in\\a.pdf", kAllow, kBad},
+      {"long-path copy source is only read", Target::CopySource, u"\\\\?\\%C%\\in\\a.pdf", kAllow, kAllow},
       // UNC.
-      {"UNC copy source", Target::CopySource, u"\\\\srv\\share\\a.pdf", kAllow, kBad},
-      {"UNC export target", Target::ExportDest, u"\\\\srv\\share\\img.png", kAllow, kBad},
+      {"UNC copy source", Target::CopySource, u"\\\\srv\\share\\a.pdf", kAllow, kAllow},
+      {"UNC export target", Target::ExportDest, u"\\\\srv\\share\\img.png", kAllow, kAllow},
       {"UNC export target with slashes", Target::ExportDest, u"//srv/share/img.png", kAllow, kAllow},
-      {"UNC outside temp", Target::CopyDest, u"\\\\srv\\share\\Temp\\b.pdf", kOut, kBad},
-      {"UNC outside application data", Target::AppData, u"\\\\srv\\share\\Roaming\\Vantrel\\x", kOut, kBad},
+      {"UNC outside temp", Target::CopyDest, u"\\\\srv\\share\\Temp\\b.pdf", kOut, kOut},
+      {"UNC outside application data", Target::AppData, u"\\\\srv\\share\\Roaming\\Vantrel\\x", kOut, kOut},
       {"redirected folder", Target::AppData, unc + u"\\Vantrel\\x", kAllow, kBad, unc},
       {"relative path matching a UNC folder", Target::AppData, u"srv\\home\\u\\Roaming\\Vantrel\\x", kBad,
        kBad, unc},
@@ -140,7 +156,7 @@ std::vector<Trick> Catalogue() {
       {"CONOUT$ export target", Target::ExportDest, u"%D%\\out\\CONOUT$.png", kBad, kBad},
       {"NUL export target", Target::ExportDest, u"%D%\\out\\nul.png", kBad, kBad},
       {"device copy source is only read", Target::CopySource, u"%C%\\in\\con.pdf", kAllow, kAllow},
-      {"shell targets keep their verdicts", Target::Shell, u"C:\\con.txt", kAllow, kAllow},
+      {"shell targets keep their verdicts", Target::Shell, u"C:\\con.txt", kAllow, kBad},
       // Embedded U+0000.
       {"NUL in application data", Target::AppData, Nul(u"%A%\\Vantrel\\x", u"y"), kBad, kBad},
       {"NUL before an extension", Target::CopyDest, Nul(u"%T%\\b.pdf", u".exe"), kBad, kBad},
@@ -162,7 +178,7 @@ std::vector<Trick> Catalogue() {
       {"megabyte of separators", Target::AppData, Repeat(u"\\/", kMegabyte), kBad, kBad},
       {"megabyte key", Target::Key, u"Software\\Vantrel\\" + Repeat(u"k", kMegabyte), kAllow, kAllow},
       {"megabyte web address", Target::Shell, u"https://" + Repeat(u"w", kMegabyte), kAllow, kAllow},
-      {"megabyte without a dot", Target::Shell, Repeat(u"x", kMegabyte), kOut, kOut},
+      {"megabyte without a dot", Target::Shell, Repeat(u"x", kMegabyte), kOut, kBad},
       // Empty and one-character inputs.
       {"empty application-data path", Target::AppData, u"", kBad, kBad},
       {"one backslash", Target::AppData, u"\\", kBad, kBad},
@@ -171,11 +187,11 @@ std::vector<Trick> Catalogue() {
       {"one-letter copy target", Target::CopyDest, u"a", kBad, kBad},
       {"one-letter export target", Target::ExportDest, u"x", kBad, kBad},
       {"empty shell target", Target::Shell, u"", kBad, kBad},
-      {"one dot", Target::Shell, u".", kOut, kOut},
+      {"one dot", Target::Shell, u".", kOut, kBad},
       {"one dash", Target::Shell, u"-", kBad, kBad},
-      {"one slash target", Target::Shell, u"/", kBad, kBad},
+      {"one slash target", Target::Shell, u"/", kBad, kOut},
       {"one quote", Target::Shell, u"\"", kBad, kBad},
-      {"one letter", Target::Shell, u"a", kOut, kOut},
+      {"one letter", Target::Shell, u"a", kOut, kBad},
       {"empty key", Target::Key, u"", kBad, kBad},
       {"one-backslash key", Target::Key, u"\\", kBad, kBad},
       {"one-dot key", Target::Key, u".", kOut, kOut},
@@ -183,7 +199,9 @@ std::vector<Trick> Catalogue() {
 }
 
 Verdict Apply(const Trick& t) {
-  const std::u16string text = Expand(t.text);
+  // Keys and shell targets are not file paths: their backslashes stay.
+  const bool isPath = t.target != Target::Shell && t.target != Target::Key;
+  const std::u16string text = isPath ? Expand(t.text) : t.text;
   const std::u16string temp(Paths().temp);
   switch (t.target) {
     case Target::AppData:

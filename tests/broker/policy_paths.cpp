@@ -3,16 +3,30 @@
 #include <cstdio>
 
 namespace policytest {
+namespace {
+
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
+
+}  // namespace
 
 std::u16string Expand(std::u16string_view pattern) {
   std::u16string out;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == u'%' && i + 2 < pattern.size() && pattern[i + 2] == u'%') {
       const char16_t key = pattern[i + 1];
+      const std::u16string upperTemp = AsciiUpper(Paths().temp);
       const std::u16string_view value = key == u'A'   ? Paths().appData
                                         : key == u'T' ? Paths().temp
+                                        : key == u'U' ? std::u16string_view(upperTemp)
                                         : key == u'C' ? Paths().c
                                         : key == u'D' ? Paths().d
+                                        : key == u'B' ? std::u16string_view(u"\\")
                                                       : std::u16string_view();
       if (!value.empty()) {
         out.append(value);
@@ -20,7 +34,7 @@ std::u16string Expand(std::u16string_view pattern) {
         continue;
       }
     }
-    out.push_back(pattern[i]);
+    out.push_back(pattern[i] == u'\\' && !Paths().windows ? u'/' : pattern[i]);
   }
   return out;
 }

@@ -20,7 +20,10 @@ struct PlatformPaths {
 
 const PlatformPaths& Paths();
 
-// Replaces %A%, %T%, %C% and %D% by this platform's paths.
+// Replaces %A%, %T%, %C% and %D% by this platform's paths and %U% by the
+// temporary folder in capitals. Patterns are written with Windows
+// separators; on POSIX each backslash becomes '/', and %B% stands for a
+// backslash that stays one (a name character there).
 std::u16string Expand(std::u16string_view pattern);
 
 // The expected verdict on this platform.

@@ -241,12 +241,52 @@ TEST_F(RegistryOpsTest, EnumKeysListsSubkeysAndFailsOnlyForAMissingKey) {
 TEST_F(RegistryOpsTest, ASubkeyNameOf256UnitsEndsTheEnumerationWithoutFailing) {
   const std::u16string longest(255, u'm');
   const std::u16string tooLong(256, u'n');
-  for (const std::u16string& name : {std::u16string(u"a"), longest, tooLong, std::u16string(u"z")}) {
+  for (const std::u16string& name : {std::u16string(u"a"), longest}) {
     ASSERT_TRUE(testing_support::CreateRawKey(kCurrentUser, Key(name))) << name.size();
   }
+  // Wine's registry holds such a name; the POSIX store refuses it, as
+  // Windows does, so it cannot hide the names after it.
+  const bool stored = testing_support::CreateRawKey(kCurrentUser, Key(tooLong));
+  ASSERT_TRUE(testing_support::CreateRawKey(kCurrentUser, Key(u"z")));
   std::vector<std::u16string> names;
   ASSERT_TRUE(EnumKeys(kCurrentUser, Key(), names));
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"a", longest}));
+  EXPECT_EQ(names, stored ? (std::vector<std::u16string>{u"a", longest})
+                          : (std::vector<std::u16string>{u"a", longest, u"z"}));
+}
+
+TEST_F(RegistryOpsTest, ListingsFailPastTheirLimitInsteadOfGrowing) {
+  for (const char16_t* name : {u"Alpha", u"Beta"}) {
+    ASSERT_TRUE(testing_support::CreateRawKey(kCurrentUser, Key(name)));
+    ASSERT_TRUE(WriteString(kCurrentUser, Key(), name, u"0123456789"));
+  }
+  std::vector<std::u16string> names;
+  ListLimit exact{11};  // "Alpha" and "Beta" with one terminator each
+  ASSERT_TRUE(EnumKeys(kCurrentUser, Key(), names, &exact));
+  EXPECT_FALSE(exact.tooLarge);
+  ListLimit short1{10};
+  names = {u"untouched"};
+  EXPECT_FALSE(EnumKeys(kCurrentUser, Key(), names, &short1));
+  EXPECT_TRUE(short1.tooLarge);
+  EXPECT_EQ(names, std::vector<std::u16string>{u"untouched"});
+
+  std::vector<NamedText> values;
+  ListLimit enough{6 + 11 + 5 + 11};
+  ASSERT_TRUE(EnumValues(kCurrentUser, Key(), values, &enough));
+  EXPECT_EQ(values.size(), 2u);
+  ListLimit tooSmall{6 + 11 + 5 + 10};
+  EXPECT_FALSE(EnumValues(kCurrentUser, Key(), values, &tooSmall));
+  EXPECT_TRUE(tooSmall.tooLarge);
+  ListLimit missing{100};
+  EXPECT_FALSE(EnumValues(kCurrentUser, Key(u"missing"), values, &missing));
+  EXPECT_FALSE(missing.tooLarge);
+}
+
+TEST_F(RegistryOpsTest, DeleteTreeRefusesThePathOfTheRootItself) {
+  ASSERT_TRUE(WriteString(kCurrentUser, Key(), u"v", u"x"));
+  for (const std::u16string_view root : {u"", u"\\", u"\\\\"}) {
+    EXPECT_FALSE(DeleteTree(kCurrentUser, root)) << root.size();
+  }
+  EXPECT_TRUE(KeyExists(kCurrentUser, Key()));
 }
 
 TEST_F(RegistryOpsTest, EnumValuesGivesStringTextsAndEmptyTextsForOtherTypes) {

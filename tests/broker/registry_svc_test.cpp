@@ -257,7 +257,40 @@ TEST_F(RegistrySvcTest, CopyTreeMergesAndRefusesAsOne) {
       {OpCopyTree, 1, u"%K%\\src", u"%K%\\dst", u"", 2, u"", denied},
       {OpCopyTree, 3, u"%K%\\src", u"%K%\\dst", u"", 2, u"", denied},
       {OpKeyExists, 0, u"Software\\Other", u"", u"", 2, u"", kOutside},
+      // Into itself or below itself: each copy would copy the last one again.
+      {OpCopyTree, 0, u"%K%\\src", u"%K%\\src\\child\\copy", u"", 2, u"", denied},
+      {OpCopyTree, 0, u"%K%\\src", u"%K%\\SRC\\copy", u"", 2, u"", denied},
+      {OpCopyTree, 0, u"%K%\\src", u"%K%\\src", u"", 2, u"", denied},
+      {OpCopyTree, 0, u"%K%", u"%K%\\src", u"", 2, u"", denied},
+      {OpKeyExists, 0, u"%K%\\src\\child\\copy", u"", u"", 1, u"", ""},
+      {OpCopyTree, 0, u"%K%\\src", u"%K%\\src2", u"", 0, u"", ""},
+      {OpReadString, 0, u"%K%\\src2\\child", u"b", u"", 0, u"2", ""},
   });
+}
+
+TEST_F(RegistrySvcTest, ValuesAndRepliesAreBounded) {
+  constexpr size_t kValueUnits = 512 * 1024;  // 1 MiB with the terminator
+  const std::u16string largest(kValueUnits - 1, u'v');
+  RunRows({
+      {OpWriteString, 0, u"%K%\\Big", u"largest", largest, 0, u"", ""},
+      {OpWriteString, 0, u"%K%\\Big", u"over", largest + u"v", 3, u"", ""},
+      {OpReadString, 0, u"%K%\\Big", u"over", u"", 1, u"", ""},
+  });
+  const Reply one = Call(svc_, OpReadString, 0, box_.key() + u"\\Big", u"largest");
+  EXPECT_EQ(one.status, StatusOk);
+  EXPECT_EQ(one.text.size(), largest.size());
+  // Sixteen such values list to more than any reply may carry: the listing
+  // fails instead of building a reply the plug-in would drop the channel over.
+  for (int i = 0; i < 16; ++i) {
+    ASSERT_EQ(Call(svc_, OpWriteString, 0, box_.key() + u"\\Big",
+                   u"v" + broker::ToDecimal(static_cast<uint64_t>(i)), largest)
+                  .status,
+              StatusOk);
+  }
+  const Reply listed = Call(svc_, OpEnumValues, 0, box_.key() + u"\\Big");
+  EXPECT_EQ(listed.status, StatusWin32Failed);
+  EXPECT_TRUE(listed.text.empty());
+  EXPECT_EQ(Call(svc_, OpEnumKeys, 0, box_.key()).status, StatusOk);
 }
 
 TEST_F(RegistrySvcTest, ApplicationDataFilesRoundTrip) {
@@ -287,6 +320,10 @@ TEST_F(RegistrySvcTest, ApplicationDataFilesRoundTrip) {
       {OpDeleteAppDataFile, 0, u"%V%/nowhere/state.bin", u"", u"", 3, u"", ""},
       {OpDeleteAppDataFile, 0, u"%V%/one", u"", u"", 3, u"", ""},
       {OpReadAppDataFile, 0, u"%V%/one", u"", u"", 1, u"", ""},
+      // The folder itself: its temporary file would land beside it.
+      {OpWriteAppDataFile, 0, u"%V%", u"", u"00", 2, u"", kOutside},
+      {OpWriteAppDataFile, 0, u"%A%/Vantrel", u"", u"00", 2, u"", kOutside},
+      {OpAppDataFileExists, 0, u"%A%/Vantrel", u"", u"", 1, u"", ""},
   });
 }
 
@@ -412,8 +449,8 @@ TEST_F(RegistrySvcTest, ShellOpenRefusalsAreLoggedWithTheirPrefix) {
       {OpShellOpen, 0, u"", u"", u"", 2, u"", prefix + "malformed key\n"},
       {OpShellOpen, 0, u"\"report.pdf", u"", u"", 2, u"", prefix + "malformed key\n"},
       {OpShellOpen, 0, u"-report.pdf", u"", u"", 2, u"", prefix + "malformed key\n"},
-      {OpShellOpen, 0, u"tool.exe", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
-      {OpShellOpen, 0, u"no dot at all", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
+      {OpShellOpen, 0, u"%S%/tool.exe", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
+      {OpShellOpen, 0, u"%S%/no dot at all", u"", u"", 2, u"", prefix + "outside Vantrel subtree\n"},
       {OpShellOpen, 0, u"ftp://host/file.exe", u"", u"", 2, u"", prefix + "malformed key\n"},
       {OpShellOpen, 0, u"ms-msdt:/id x /param report.xml", u"", u"", 2, u"", prefix + "malformed key\n"},
   });

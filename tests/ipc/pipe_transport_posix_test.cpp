@@ -1,5 +1,6 @@
 // What only the POSIX transport does: abstract socket names, peer users.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -90,6 +91,35 @@ TEST(PipeTransportPosixTest, TheNameStaysTakenWhileAPeerIsServed) {
   EXPECT_NE(again, kInvalidPipe) << "closing the served end frees the name";
   ClosePipeHandle(again);
   client.Close();
+}
+
+TEST(PipeTransportPosixTest, AServerOfAnotherUserIsNotTheBroker) {
+  // Another user binds the name first, as a squatter would the broker's.
+  const std::u16string name = testing_support::UniquePipeName(u"squatted");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const PipeHandle squatter = CreateServerPipe(name);
+    const char byte = squatter == kInvalidPipe ? 'n' : 'y';
+    if (write(ready[1], &byte, 1) != 1) _exit(3);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(byte, 'y');
+  const PipeHandle client = ConnectClientPipe(name);
+  EXPECT_NE(client, kInvalidPipe) << "the name answers";
+  EXPECT_FALSE(PipeServerIs(client, static_cast<std::uint32_t>(child))) << "but not as this user";
+  ClosePipeHandle(client);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ipc/client_call.h"
+#include "ipc/pipe_handoff.h"
 #include "ipc/pipe_transport.h"
 #include "tests/ipc/ping_server.h"
 #include "tests/ipc/pipe_name.h"
@@ -107,6 +108,19 @@ TEST(PipeTransportTest, ASecondServerOnTheSameNameFails) {
   ASSERT_NE(first, kInvalidPipe);
   EXPECT_EQ(CreateServerPipe(name), kInvalidPipe);
   ClosePipeHandle(first);
+}
+
+TEST(PipeTransportTest, AClientTellsWhichProcessServesIt) {
+  const std::u16string name = UniquePipeName(u"server");
+  const PipeHandle server = CreateServerPipe(name);
+  ASSERT_NE(server, kInvalidPipe);
+  const PipeHandle client = ConnectClientPipe(name);
+  ASSERT_NE(client, kInvalidPipe);
+  EXPECT_TRUE(PipeServerIs(client, ipc::CurrentProcessId()));
+  EXPECT_FALSE(PipeServerIs(client, ipc::CurrentProcessId() + 1));
+  EXPECT_FALSE(PipeServerIs(kInvalidPipe, ipc::CurrentProcessId()));
+  ClosePipeHandle(client);
+  ClosePipeHandle(server);
 }
 
 TEST(PipeTransportTest, NoClientForANameNobodyServes) {

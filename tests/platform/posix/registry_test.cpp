@@ -142,7 +142,10 @@ TEST_F(RegistryTest, KeyPathsFollowWindowsRules) {
       {u"P\\Plain", ERROR_SUCCESS},
       {u"P\\\\Doubled\\\\Separators\\", ERROR_SUCCESS},
       {u"\\Leading", ERROR_BAD_PATHNAME},
-      {u"P\\" + std::u16string(256, u'x'), ERROR_SUCCESS},
+      {u"P\\" + std::u16string(255, u'x'), ERROR_SUCCESS},
+      // One unit longer would not fit an enumeration's 256-unit buffer and
+      // would hide the names listed after it.
+      {u"P\\" + std::u16string(256, u'y'), ERROR_INVALID_PARAMETER},
       {u"P\\" + std::u16string(257, u'y'), ERROR_INVALID_PARAMETER},
       {u"P\\.\\..", ERROR_SUCCESS},
   };
@@ -154,7 +157,7 @@ TEST_F(RegistryTest, KeyPathsFollowWindowsRules) {
   }
   EXPECT_EQ(OpenStatus(u"P\\Doubled\\Separators"), ERROR_SUCCESS);
   EXPECT_EQ(SubkeyNames(Open(u"P")),
-            (std::vector<std::u16string>{u"Plain", u"Doubled", std::u16string(256, u'x'), u"."}));
+            (std::vector<std::u16string>{u"Plain", u"Doubled", std::u16string(255, u'x'), u"."}));
   EXPECT_EQ(OpenStatus(u"P\\.\\.."), ERROR_SUCCESS);
 }
 

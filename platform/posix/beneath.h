@@ -1,0 +1,60 @@
+// Opening files below a checked folder without following any link, so a
+// link planted inside the folder cannot send a read or write elsewhere.
+#ifndef PLATFORM_POSIX_BENEATH_H_
+#define PLATFORM_POSIX_BENEATH_H_
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// An open descriptor, closed with the object.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd();
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The folder itself, not a link to one, owned by this user and not writable
+// by group or others; invalid otherwise.
+Fd OpenCheckedFolder(const std::string& path);
+
+// The part of `path` below `folder`, components joined by '/' with empty and
+// "." ones dropped; nothing when `path` does not lie strictly below it.
+std::optional<std::string> RelativeBelow(const std::string& path, const std::string& folder);
+
+// The folder holding `relative` (below `folder`), reached without following
+// a link, and the last component's name. With `createLast`, the folder just
+// above the file is made (mode 0700) when missing. Invalid on any "..", link
+// or missing folder.
+Fd OpenParentBeneath(int folder, const std::string& relative, bool createLast, std::string& name);
+
+// Opens `relative` below `folder` with `flags` (O_NOFOLLOW and O_CLOEXEC
+// added) and requires a regular file; invalid otherwise.
+Fd OpenFileBeneath(int folder, const std::string& relative, int flags, mode_t mode = 0600);
+
+// Opens an existing regular file without blocking (a FIFO or device would
+// hang a read) and without following a link at the last component when
+// `noFollow` is set; invalid when it is anything else.
+Fd OpenRegularFile(const std::string& path, int flags, bool noFollow, mode_t mode = 0666);
+
+}  // namespace platform
+
+#endif  // PLATFORM_POSIX_BENEATH_H_
