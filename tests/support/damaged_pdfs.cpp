@@ -204,6 +204,13 @@ std::vector<fs::path> WriteDamagedSet(const fs::path& dir, const DamagedSetOptio
   put("pages-loop.pdf", PdfFromObjects({"<< /Type /Catalog /Pages 2 0 R /MarkInfo << /Marked true >> >>",
                                         "<< /Type /Pages /Kids [2 0 R] /Count 1 >>", kPage}));
 
+  // Found by fuzzing: repair reads a page tree whose kids run on past their
+  // object, and qpdf warns about them through its process-wide logger.
+  put("pages-kids-run-on.pdf",
+      "%PDF-1.3\n1 0 obj\n<< /Pages 2 0 R /Type /Catalog >>\nendobj\n2 0 obj\n"
+      "<< /Count 1 /Kids [<?xpacket/Type /Pages >>\nendobj\n3 ces << >> /Type /Page >>\nendobj\n"
+      "xref\n0 4\n0000000000 6965092><0cfc534a27f9dcd10e3f10b6a5965092>] >>\nstartxref\n213\n%%EOF\n");
+
   for (const char* length : {"999999999999", "9223372036854775807", "-1"}) {
     put(std::string("huge-length-") + length + ".pdf",
         PdfFromObjects({"<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>", kPages, kPage,

@@ -56,6 +56,8 @@ TEST(DamagedFilesTest, EveryFileAnswersOrFailsAlone) {
   ASSERT_TRUE(session.ready());
   size_t answered = 0;
   size_t failed = 0;
+  // The host's standard error belongs to its own messages, not qpdf's.
+  ::testing::internal::CaptureStderr();
   double slowest = 0;
   std::string slowestName;
   for (const fs::path& file : files) {
@@ -71,6 +73,7 @@ TEST(DamagedFilesTest, EveryFileAnswersOrFailsAlone) {
       EXPECT_TRUE(answer.ua == "No" || answer.tagged) << file;
     }
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(answered + failed, files.size());
   // Not every file may fail: repair gets most damaged files back.
   EXPECT_GT(answered, files.size() / 2);
