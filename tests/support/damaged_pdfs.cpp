@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tests/support/pdf_fixtures.h"
+#include "tests/support/pdf_objects.h"
 
 namespace fixtures {
 namespace {
@@ -53,18 +54,12 @@ std::string SelfContainingObjectStream() {
   const std::string header = "4 0 5 12 ";
   const std::string objects = "<< /Marked true >> << /K 4 0 R >>";
   std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  auto object = [&](const std::string& body) {
-    offsets.push_back(out.size());
-    out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  object("<< /Type /Catalog /Pages 2 0 R /MarkInfo 4 0 R /Metadata 5 0 R >>");
-  object(kPages);
-  object(kPage);
-  object(Stream(" /Type /ObjStm /N 2 /First " + std::to_string(header.size()) + " /Length " +
-                    std::to_string(header.size() + objects.size()),
-                header + objects));
-  // Cross-reference stream, object 5 slot reused: objects 4 and 5 both in 4.
+  const std::vector<uint64_t> offsets =
+      AppendObjects(out, {"<< /Type /Catalog /Pages 2 0 R /MarkInfo 4 0 R /Metadata 5 0 R >>", kPages, kPage,
+                          Stream(" /Type /ObjStm /N 2 /First " + std::to_string(header.size()) + " /Length " +
+                                     std::to_string(header.size() + objects.size()),
+                                 header + objects)});
+  // The cross-reference stream puts objects 4 and 5 in object stream 4.
   const size_t xref = out.size();
   std::string rows;
   auto row = [&](int type, uint64_t field2, int field3) {
@@ -85,19 +80,9 @@ std::string SelfContainingObjectStream() {
 
 void WritePadded(const fs::path& path, uint64_t size) {
   std::string head = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (const std::string& body : Catalog(" /MarkInfo << /Marked true >>")) {
-    offsets.push_back(head.size());
-    head += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  }
-  std::string tail = "xref\n0 4\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    tail += line;
-  }
+  const std::vector<uint64_t> offsets = AppendObjects(head, Catalog(" /MarkInfo << /Marked true >>"));
   const uint64_t xref = size - 100;
-  tail += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  const std::string tail = XrefAndTrailer(offsets, xref);
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << head;
@@ -109,25 +94,6 @@ void WritePadded(const fs::path& path, uint64_t size) {
 }
 
 }  // namespace
-
-std::string PdfFromObjects(const std::vector<std::string>& bodies) {
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (const std::string& body : bodies) {
-    offsets.push_back(out.size());
-    out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return out;
-}
 
 std::vector<fs::path> WriteDamagedSet(const fs::path& dir, const DamagedSetOptions& options) {
   fs::create_directories(dir);

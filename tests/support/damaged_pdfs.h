@@ -23,10 +23,6 @@ struct DamagedSetOptions {
 std::vector<std::filesystem::path> WriteDamagedSet(const std::filesystem::path& dir,
                                                    const DamagedSetOptions& options);
 
-// A PDF built from numbered object bodies ("1 0 obj" is bodies[0]) with a
-// cross-reference table that matches them; catalog is object 1.
-std::string PdfFromObjects(const std::vector<std::string>& bodies);
-
 }  // namespace fixtures
 
 #endif  // TESTS_SUPPORT_DAMAGED_PDFS_H_
