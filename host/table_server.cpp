@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <unordered_set>
 
@@ -19,13 +20,16 @@ struct ASPathNameOpaque {
   std::string path;
 };
 struct ASFileSysOpaque {};
+struct ASFileOpaque {
+  std::string path;  // as opened; empty for a document never saved
+};
 struct PDDocOpaque {
   std::unique_ptr<host::PdfDocument> doc;
+  ASFileOpaque file;
 };
 struct ExtensionIDOpaque {};
 struct AVDocOpaque {
-  std::unique_ptr<host::PdfDocument> doc;
-  std::string path;
+  PDDocOpaque* doc;
 };
 
 namespace host {
@@ -35,6 +39,11 @@ struct TableServer::Impl {
 
   PdfModel& model;
   AtomTable atoms;
+  MenuBar menus{atoms};
+  bool menubarPresent = true;
+  std::deque<ExtensionIDOpaque> extensions;
+  std::vector<std::unique_ptr<ASCallbackOpaque>> callbacks;
+  std::unique_ptr<AVDocOpaque> activeDoc;
   bool sandboxed = false;
   TableServer::BrokerLauncher brokerLauncher;
   std::vector<std::pair<std::string, ASUns32>> requests;
@@ -62,8 +71,19 @@ struct TableServer::Impl {
   std::unordered_set<ASPathNameOpaque*> paths;
   std::unordered_set<PDDocOpaque*> docs;
   std::unordered_set<ASTextOpaque*> texts;
-  std::unordered_set<void*> blocks;  // memory handed out, freed with ASfree
-  std::unique_ptr<AVDocOpaque> activeDoc;
+  std::unordered_set<void*> blocks;  // memory handed out for ASfree
+
+  bool KnownExtension(ExtensionID id) const {
+    if (id == &extension) return true;
+    return std::any_of(extensions.begin(), extensions.end(), [&](const auto& e) { return &e == id; });
+  }
+
+  ASCallbackOpaque* Callback(ASCallback callback) const {
+    for (const auto& c : callbacks) {
+      if (c.get() == callback) return c.get();
+    }
+    return nullptr;
+  }
 
   ~Impl() {
     for (auto* p : paths) delete p;
@@ -125,6 +145,13 @@ void CheckFileSys(ASFileSys fileSys) {
   if (fileSys != nullptr && fileSys != &Server().defaultFileSys) throw HostFailure(kASErrBadParameter);
 }
 
+ASPathName NewPath(const std::string& text) {
+  auto path = std::make_unique<ASPathNameOpaque>();
+  path->path = text;
+  Server().paths.insert(path.get());
+  return path.release();
+}
+
 // Core
 
 HFT ExtensionMgrGetHFT(ASErrorCode* error, ASAtom name, ASUns32 version) {
@@ -148,6 +175,15 @@ ASAtom AtomFromString(ASErrorCode* error, const char* text) {
   });
 }
 
+ASCallback CallbackCreate(ASErrorCode* error, ExtensionID extension, ASProc proc) {
+  return Serve<ASCallback>(error, nullptr, [&] {
+    auto& s = Server();
+    if (proc == nullptr || !s.KnownExtension(extension)) throw HostFailure(kASErrBadParameter);
+    s.callbacks.push_back(std::make_unique<ASCallbackOpaque>(ASCallbackOpaque{extension, proc}));
+    return s.callbacks.back().get();
+  });
+}
+
 // AcroSupport
 
 ASPathName FileSysCreatePathName(ASErrorCode* error, ASFileSys fileSys, ASAtom pathType, const void* pathData,
@@ -157,10 +193,7 @@ ASPathName FileSysCreatePathName(ASErrorCode* error, ASFileSys fileSys, ASAtom p
     if (pathData == nullptr || mustBeZero != nullptr || AtomName(pathType) != "Cstring") {
       throw HostFailure(kASErrBadParameter);
     }
-    auto path = std::make_unique<ASPathNameOpaque>();
-    path->path = static_cast<const char*>(pathData);
-    Server().paths.insert(path.get());
-    return path.release();
+    return NewPath(static_cast<const char*>(pathData));
   });
 }
 
@@ -170,6 +203,46 @@ void FileSysReleasePath(ASErrorCode* error, ASFileSys fileSys, ASPathName path) 
     if (path == nullptr) return 0;
     Server().paths.erase(Live(Server().paths, path));
     delete path;
+    return 0;
+  });
+}
+
+PDDocOpaque* DocOfFile(ASFile file) {
+  if (file == nullptr) throw HostFailure(kASErrBadParameter);
+  for (PDDocOpaque* doc : Server().docs) {
+    if (&doc->file == file && !file->path.empty()) return doc;
+  }
+  throw HostFailure(kASErrBadParameter);
+}
+
+ASFileSys FileGetFileSys(ASErrorCode* error, ASFile file) {
+  return Serve<ASFileSys>(error, nullptr, [&] {
+    DocOfFile(file);
+    return &Server().defaultFileSys;
+  });
+}
+
+ASPathName FileAcquirePathName(ASErrorCode* error, ASFile file) {
+  return Serve<ASPathName>(error, nullptr, [&] { return NewPath(DocOfFile(file)->file.path); });
+}
+
+char* FileSysDisplayStringFromPath(ASErrorCode* error, ASFileSys fileSys, ASPathName path) {
+  return Serve<char*>(error, nullptr, [&] {
+    CheckFileSys(fileSys);
+    const std::string& text = Live(Server().paths, path)->path;
+    char* block = static_cast<char*>(std::malloc(text.size() + 1));
+    if (block == nullptr) throw std::bad_alloc();
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    Server().blocks.insert(block);
+    return block;
+  });
+}
+
+void Free(ASErrorCode* error, void* block) {
+  Serve<int>(error, 0, [&] {
+    if (block == nullptr) return 0;
+    if (Server().blocks.erase(block) == 0) throw HostFailure(kASErrBadParameter);
+    std::free(block);
     return 0;
   });
 }
@@ -191,7 +264,8 @@ PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc
     CheckFileSys(fileSys);
     auto& s = Server();
     auto doc = std::make_unique<PDDocOpaque>();
-    doc->doc = s.model.Open(Live(s.paths, path)->path, doRepair != 0);
+    doc->file.path = Live(s.paths, path)->path;
+    doc->doc = s.model.Open(doc->file.path, doRepair != 0);
     s.docs.insert(doc.get());
     return doc.release();
   });
@@ -199,6 +273,9 @@ PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc
 
 void DocClose(ASErrorCode* error, PDDoc doc) {
   Serve<int>(error, 0, [&] {
+    // The active document's view owns it; only the host closes it.
+    auto& active = Server().activeDoc;
+    if (active != nullptr && active->doc == doc) throw HostFailure(kASErrBadParameter);
     Server().docs.erase(Live(Server().docs, doc));
     delete doc;
     return 0;
@@ -207,6 +284,26 @@ void DocClose(ASErrorCode* error, PDDoc doc) {
 
 CosDoc DocGetCosDoc(ASErrorCode* error, PDDoc doc) {
   return Serve<CosDoc>(error, nullptr, [&] { return reinterpret_cast<CosDoc>(Live(Server().docs, doc)); });
+}
+
+ASFile DocGetFile(ASErrorCode* error, PDDoc doc) {
+  return Serve<ASFile>(error, nullptr, [&]() -> ASFile {
+    ASFileOpaque& file = Live(Server().docs, doc)->file;
+    return file.path.empty() ? nullptr : &file;
+  });
+}
+
+// AcroView
+
+AVDoc AppGetActiveDoc(ASErrorCode* error) {
+  return Serve<AVDoc>(error, nullptr, [&] { return Server().activeDoc.get(); });
+}
+
+PDDoc DocGetPDDoc(ASErrorCode* error, AVDoc doc) {
+  return Serve<PDDoc>(error, nullptr, [&] {
+    if (doc == nullptr || doc != Server().activeDoc.get()) throw HostFailure(kASErrBadParameter);
+    return doc->doc;
+  });
 }
 
 // Cos
@@ -262,6 +359,93 @@ void TextDestroy(ASErrorCode* error, ASText text) {
   });
 }
 
+// AcroView menus
+
+AVMenubar AppGetMenubar(ASErrorCode* error) {
+  return Serve<AVMenubar>(error, nullptr, [&]() -> AVMenubar {
+    auto& s = Server();
+    return s.menubarPresent ? reinterpret_cast<AVMenubar>(&s.menus) : nullptr;
+  });
+}
+
+MenuBar& Bar(AVMenubar menubar) {
+  auto& s = Server();
+  if (!s.menubarPresent || menubar != reinterpret_cast<AVMenubar>(&s.menus)) {
+    throw HostFailure(kASErrBadParameter);
+  }
+  return s.menus;
+}
+
+AVMenu MenubarAcquireMenuByName(ASErrorCode* error, AVMenubar menubar, const char* name) {
+  return Serve<AVMenu>(error, nullptr, [&] { return Bar(menubar).AcquireMenuByName(name); });
+}
+
+ASInt32 MenuGetNumMenuItems(ASErrorCode* error, AVMenu menu) {
+  return Serve<ASInt32>(error, 0, [&] { return Server().menus.ItemCount(menu); });
+}
+
+AVMenuItem MenuAcquireMenuItemByIndex(ASErrorCode* error, AVMenu menu, ASInt32 index) {
+  return Serve<AVMenuItem>(error, nullptr, [&] { return Server().menus.AcquireItemByIndex(menu, index); });
+}
+
+ASAtom MenuItemGetName(ASErrorCode* error, AVMenuItem item) {
+  return Serve<ASAtom>(error, ASAtomNull, [&] { return Server().menus.ItemName(item); });
+}
+
+AVMenu MenuItemAcquireSubmenu(ASErrorCode* error, AVMenuItem item) {
+  return Serve<AVMenu>(error, nullptr, [&] { return Server().menus.AcquireSubmenu(item); });
+}
+
+void MenuItemRelease(ASErrorCode* error, AVMenuItem item) {
+  Serve<int>(error, 0, [&] {
+    Server().menus.ReleaseItem(item);
+    return 0;
+  });
+}
+
+AVMenu MenuNew(ASErrorCode* error, const char* title, const char* name, ExtensionID owner) {
+  return Serve<AVMenu>(error, nullptr, [&] {
+    if (!Server().KnownExtension(owner)) throw HostFailure(kASErrBadParameter);
+    return Server().menus.NewMenu(title, name, owner);
+  });
+}
+
+AVMenuItem MenuItemNew(ASErrorCode* error, const char* title, const char* name, AVMenu submenu, ASBool, char,
+                       AVFlagBits16, AVIcon, ExtensionID owner) {
+  return Serve<AVMenuItem>(error, nullptr, [&] {
+    if (!Server().KnownExtension(owner)) throw HostFailure(kASErrBadParameter);
+    return Server().menus.NewItem(title, name, submenu, owner);
+  });
+}
+
+void MenuAddMenuItem(ASErrorCode* error, AVMenu menu, AVMenuItem item, ASInt32 index) {
+  Serve<int>(error, 0, [&] {
+    Server().menus.AddItem(menu, item, index);
+    return 0;
+  });
+}
+
+void MenuItemSetExecuteProc(ASErrorCode* error, AVMenuItem item, ASCallback proc, void* clientData) {
+  Serve<int>(error, 0, [&] {
+    ASCallbackOpaque* callback = nullptr;
+    if (proc != nullptr && (callback = Server().Callback(proc)) == nullptr)
+      throw HostFailure(kASErrBadParameter);
+    Server().menus.SetExecute(item, callback, clientData);
+    return 0;
+  });
+}
+
+ASInt32 MenuItemGetTitle(ASErrorCode* error, AVMenuItem item, char* buffer, ASInt32 bufferSize) {
+  return Serve<ASInt32>(error, 0, [&] { return Server().menus.Title(item, buffer, bufferSize); });
+}
+
+void MenuRelease(ASErrorCode* error, AVMenu menu) {
+  Serve<int>(error, 0, [&] {
+    Server().menus.ReleaseMenu(menu);
+    return 0;
+  });
+}
+
 // SandboxHFT
 
 ASBool AppGetIsSandboxed(ASErrorCode* error) {
@@ -287,13 +471,6 @@ void* NewBlock(std::size_t size) {
   return block;
 }
 
-ASPathName NewPath(const std::string& text) {
-  auto path = std::make_unique<ASPathNameOpaque>();
-  path->path = text;
-  Server().paths.insert(path.get());
-  return path.release();
-}
-
 std::string TextOf(ASText text) {
   return Live(Server().texts, text)->text;
 }
@@ -317,15 +494,6 @@ ASFileSys GetDefaultFileSys(ASErrorCode* error) {
   return Serve<ASFileSys>(error, nullptr, [&] { return &Server().defaultFileSys; });
 }
 
-void Free(ASErrorCode* error, void* block) {
-  Serve<int>(error, 0, [&] {
-    if (block == nullptr) return 0;
-    if (Server().blocks.erase(block) == 0) throw HostFailure(kASErrBadParameter);
-    std::free(block);
-    return 0;
-  });
-}
-
 ASText TextFromScriptText(ASErrorCode* error, const char* text, ASInt32) {
   return Serve<ASText>(error, nullptr, [&] {
     if (text == nullptr) throw HostFailure(kASErrBadParameter);
@@ -337,10 +505,6 @@ ASText TextFromScriptText(ASErrorCode* error, const char* text, ASInt32) {
 }
 
 // AcroView
-
-AVDoc AppGetActiveDoc(ASErrorCode* error) {
-  return Serve<AVDoc>(error, nullptr, [&] { return Server().activeDoc.get(); });
-}
 
 DialogAnswer RunHostDialog(int32_t kind, const AVOpenSaveDialogParamsRec* params) {
   return RunDialog(ReadDialogParams(kind, params, &TextOf, &PathOf));
@@ -405,6 +569,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.core);
   s.core.ASExtensionMgrGetHFT = &ExtensionMgrGetHFT;
   s.core.ASAtomFromString = &AtomFromString;
+  s.core.ASCallbackCreate = &CallbackCreate;
   Init(s, s.acroSupport);
   s.acroSupport.ASFileSysCreatePathName = &FileSysCreatePathName;
   s.acroSupport.ASFileSysReleasePath = &FileSysReleasePath;
@@ -412,6 +577,9 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.acroSupport.ASFileSysDIPathFromPath = &DIPathFromPath;
   s.acroSupport.ASGetDefaultFileSys = &GetDefaultFileSys;
   s.acroSupport.ASfree = &Free;
+  s.acroSupport.ASFileGetFileSys = &FileGetFileSys;
+  s.acroSupport.ASFileAcquirePathName = &FileAcquirePathName;
+  s.acroSupport.ASFileSysDisplayStringFromPath = &FileSysDisplayStringFromPath;
   Init(s, s.cos);
   s.cos.CosDocGetRoot = &DocGetRoot;
   s.cos.CosDictGet = &DictGet;
@@ -421,6 +589,7 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   s.pdModel.PDDocOpen = &DocOpen;
   s.pdModel.PDDocClose = &DocClose;
   s.pdModel.PDDocGetCosDoc = &DocGetCosDoc;
+  s.pdModel.PDDocGetFile = &DocGetFile;
   Init(s, s.asExtra);
   s.asExtra.ASTextGetEncodedText = &TextGetEncodedText;
   s.asExtra.ASTextDestroy = &TextDestroy;
@@ -437,6 +606,23 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.pagePdeContent);
   Init(s, s.acroView);
   s.acroView.AVAppGetActiveDoc = &AppGetActiveDoc;
+  s.acroView.AVDocGetPDDoc = &DocGetPDDoc;
+  s.acroView.AVAppGetMenubar = &AppGetMenubar;
+  s.acroView.AVMenubarAcquireMenuByName = &MenubarAcquireMenuByName;
+  s.acroView.AVMenuGetNumMenuItems = &MenuGetNumMenuItems;
+  s.acroView.AVMenuAcquireMenuItemByIndex = &MenuAcquireMenuItemByIndex;
+  s.acroView.AVMenuItemGetName = &MenuItemGetName;
+  s.acroView.AVMenuItemAcquireSubmenu = &MenuItemAcquireSubmenu;
+  s.acroView.AVMenuItemRelease = &MenuItemRelease;
+  s.acroView.AVMenuNew = &MenuNew;
+  s.acroView.AVMenuItemNew = &MenuItemNew;
+  s.acroView.AVMenuAddMenuItem = &MenuAddMenuItem;
+  s.acroView.AVMenuItemSetExecuteProc = &MenuItemSetExecuteProc;
+  s.acroView.AVMenuItemGetTitle = &MenuItemGetTitle;
+  s.acroView.AVMenuRelease = &MenuRelease;
+  for (const char* title : {"File", "Edit", "View", "Tools", "Extensions", "Window", "Help"}) {
+    s.menus.AddTopMenu(title);
+  }
   s.acroView.AVAppOpenDialog = &AppOpenDialog;
   s.acroView.AVAppSaveDialog = &AppSaveDialog;
   s.acroView.AVAppChooseFolderDialog = &AppChooseFolderDialog;
@@ -464,11 +650,67 @@ void TableServer::SetBrokerLauncher(BrokerLauncher launcher) {
 }
 
 PISetupDataRec TableServer::SetupData() {
+  return SetupData(&impl_->extension);
+}
+
+PISetupDataRec TableServer::SetupData(ExtensionID extension) {
   PISetupDataRec setup{};
   setup.handshakeVersion = HOST_HANDSHAKE_V0200;
-  setup.extensionID = &impl_->extension;
+  setup.extensionID = extension;
   setup.coreHFT = &impl_->core.header;
   return setup;
+}
+
+ExtensionID TableServer::NewExtension() {
+  return &impl_->extensions.emplace_back();
+}
+
+ASProc TableServer::CallbackProc(ASCallback callback) const {
+  const ASCallbackOpaque* c = impl_->Callback(callback);
+  return c != nullptr ? c->proc : nullptr;
+}
+
+ExtensionID TableServer::CallbackOwner(ASCallback callback) const {
+  const ASCallbackOpaque* c = impl_->Callback(callback);
+  return c != nullptr ? c->owner : nullptr;
+}
+
+MenuBar& TableServer::menus() {
+  return impl_->menus;
+}
+
+void TableServer::SetMenubarPresent(bool present) {
+  impl_->menubarPresent = present;
+}
+
+bool TableServer::OpenActiveDocument(const std::string& path, ASErrorCode* error) {
+  CloseActiveDocument();
+  auto doc = std::make_unique<PDDocOpaque>();
+  try {
+    doc->doc = impl_->model.Open(path, true);
+  } catch (const HostFailure& failure) {
+    if (error != nullptr) *error = failure.code();
+    return false;
+  } catch (...) {
+    if (error != nullptr) *error = kASErrGeneral;
+    return false;
+  }
+  doc->file.path = path;
+  impl_->docs.insert(doc.get());
+  impl_->activeDoc = std::make_unique<AVDocOpaque>(AVDocOpaque{doc.release()});
+  return true;
+}
+
+void TableServer::ForgetActiveDocumentFile() {
+  if (impl_->activeDoc != nullptr) impl_->activeDoc->doc->file.path.clear();
+}
+
+void TableServer::CloseActiveDocument() {
+  if (impl_->activeDoc == nullptr) return;
+  PDDocOpaque* doc = impl_->activeDoc->doc;
+  impl_->docs.erase(doc);
+  delete doc;
+  impl_->activeDoc.reset();
 }
 
 const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() const {
@@ -476,23 +718,8 @@ const std::vector<std::pair<std::string, ASUns32>>& TableServer::Requests() cons
 }
 
 std::size_t TableServer::LiveObjects() const {
-  return impl_->paths.size() + impl_->docs.size() + impl_->texts.size() + impl_->blocks.size();
-}
-
-bool TableServer::OpenActiveDocument(const std::string& path) {
-  try {
-    auto doc = std::make_unique<AVDocOpaque>();
-    doc->doc = impl_->model.Open(path, true);
-    doc->path = path;
-    impl_->activeDoc = std::move(doc);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-void TableServer::CloseActiveDocument() {
-  impl_->activeDoc.reset();
+  const std::size_t hostDocs = impl_->activeDoc != nullptr ? 1 : 0;
+  return impl_->paths.size() + impl_->docs.size() - hostDocs + impl_->texts.size() + impl_->blocks.size();
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/menu_bar.h"
 #include "host/pdf_model.h"
 #include "platform/hostapi/hft.h"
 #include "platform/hostapi/hft_names.h"
@@ -38,20 +39,37 @@ class TableServer {
   using BrokerLauncher = std::function<int64_t(const std::u16string& exeName)>;
   void SetBrokerLauncher(BrokerLauncher launcher);
 
-  // The setup data a module's setup procedure receives.
+  // The setup data a module's setup procedure receives, for the host's
+  // default extension or for `extension`.
   PISetupDataRec SetupData();
+  PISetupDataRec SetupData(ExtensionID extension);
+
+  // A new extension identifier, one per loaded module.
+  ExtensionID NewExtension();
+
+  // The procedure behind a callback made with ASCallbackCreate, and the
+  // extension it was made for; null for anything else.
+  ASProc CallbackProc(ASCallback callback) const;
+  ExtensionID CallbackOwner(ASCallback callback) const;
+
+  // The menu bar the AcroView table serves; absent, AVAppGetMenubar answers null.
+  MenuBar& menus();
+  void SetMenubarPresent(bool present);
+
+  // Opens `path` through the PDF model as the frontmost document view, in
+  // place of any earlier one. False when the model cannot open it; `error`
+  // then receives the model's error code.
+  bool OpenActiveDocument(const std::string& path, ASErrorCode* error = nullptr);
+  // The active document as if new and never saved: it has no file.
+  void ForgetActiveDocumentFile();
+  void CloseActiveDocument();
 
   // Every ASExtensionMgrGetHFT request so far: table name and version asked.
   const std::vector<std::pair<std::string, ASUns32>>& Requests() const;
 
   // Host objects handed out and not yet released: paths, documents, texts,
-  // memory blocks.
+  // memory blocks. The active document is the host's and not counted.
   std::size_t LiveObjects() const;
-
-  // The document in front (AVAppGetActiveDoc): opens `path` through the
-  // model; false when it does not open. The host owns it.
-  bool OpenActiveDocument(const std::string& path);
-  void CloseActiveDocument();
 
   struct Impl;
 

@@ -1,37 +1,105 @@
-// `verilune`: the stand-in host's command line.
+// `verilune`: the stand-in host's command line. It loads the plug-in modules,
+// chooses the Verilune menu command and drives the dialog it opens.
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/cli_driver.h"
+#include "host/cli_messages.h"
+#include "host/cli_options.h"
+#include "host/host_application.h"
+#include "host/install_layout.h"
+#include "host/process_env.h"
+#include "host/table_versions.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: verilune [OPTIONS]\n"
-    "\n"
-    "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
-    "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
-    "Runs the Verilune plug-in module (VANTVerilune.api) in a stand-in host.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help       show this help and exit\n"
-    "      --version    show the version and exit\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the check failed, 2 on a usage error.\n";
+namespace fs = std::filesystem;
+
+constexpr char kCommandName[] = "VANT:Verilune";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "verilune: %s\nTry 'verilune --help'.\n", message.c_str());
+  return host::kExitUsage;
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "verilune: %s\n", message.c_str());
+  return host::kExitFailure;
+}
+
+// A single file written to a CSV report leaves only the header when it did
+// not open; the plug-in still reports the export as done.
+bool ReportHasRows(const std::string& csv) {
+  std::ifstream in(fs::path(csv), std::ios::binary);
+  std::string line;
+  int lines = 0;
+  while (lines < 2 && std::getline(in, line)) ++lines;
+  return lines >= 2;
+}
+
+int Run(const host::CliOptions& options) {
+  if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
+  const fs::path programFolder = host::RunningProgramPath().parent_path();
+  std::string chosen = options.pluginsDir;
+  if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
+  const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
+
+  // Installed before the host and gone after it: every dialog, message box
+  // and picker of the modules reaches it while they are loaded.
+  host::CliDriver driver(options, stdout, stderr, host::StandardErrorIsTerminal());
+  host::HostApplication app({pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}});
+  std::string tablesError;
+  if (!host::ApplyTableVersions(host::ProcessVariable(host::kTableVersionsVariable).value_or(""),
+                                app.server(), &tablesError)) {
+    return UsageError(std::string(host::kTableVersionsVariable) + ": " + tablesError);
+  }
+  std::vector<std::string> problems;
+  app.LoadPlugins(&problems);
+  for (const std::string& problem : problems) std::fprintf(stderr, "verilune: %s\n", problem.c_str());
+  if (options.menus) {
+    std::fputs(app.server().menus().Describe().c_str(), stdout);
+    return problems.empty() ? host::kExitSuccess : host::kExitFailure;
+  }
+
+  if (options.source == host::CliSource::kActive) {
+    std::string error;
+    if (!app.OpenDocument(options.path, &error)) return Failure(error);
+  }
+  if (!app.ChooseCommand(kCommandName)) {
+    return Failure("no plug-in in '" + pluginsFolder.string() +
+                   "' offers the command Extensions > Vantrel > Verilune...");
+  }
+  if (!driver.dialogShown()) return Failure("the Verilune dialog did not open");
+  if (driver.csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
+  // Every run the dialog starts ends in a message; none means the run was
+  // cut short inside the plug-in (a picker that failed, for one).
+  if (driver.messages().empty()) return Failure("the run ended without a result");
+  host::ExitStatus status = driver.status();
+  if (options.source == host::CliSource::kFile && !options.csv.empty() && status == host::kExitSuccess &&
+      !ReportHasRows(options.csv)) {
+    std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", options.path.c_str());
+    status = host::kExitFailure;
+  }
+  return status;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("verilune 1.1.0");
-      return 0;
-    }
-    std::fprintf(stderr, "verilune: unknown option '%s'\nTry 'verilune --help'.\n", argv[i]);
-    return 2;
+  const host::CliParse parse = host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parse.error.empty()) return UsageError(parse.error);
+  if (parse.options.help) {
+    std::fputs(host::kUsage, stdout);
+    return host::kExitSuccess;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  if (parse.options.version) {
+    std::puts("verilune " VERILUNE_VERSION);
+    return host::kExitSuccess;
+  }
+  if (const std::string error = host::CheckSourcePaths(parse.options); !error.empty())
+    return UsageError(error);
+  return Run(parse.options);
 }

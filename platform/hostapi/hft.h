@@ -27,6 +27,8 @@ typedef struct CoreHFTRec {
   // The table `name` at `version` or newer, or null when the host has none.
   HFT (*ASExtensionMgrGetHFT)(ASErrorCode* error, ASAtom name, ASUns32 version);
   ASAtom (*ASAtomFromString)(ASErrorCode* error, const char* text);
+  // `proc` made callable by the host on behalf of `extension`.
+  ASCallback (*ASCallbackCreate)(ASErrorCode* error, ExtensionID extension, ASProc proc);
 } CoreHFTRec;
 
 typedef struct AcroSupportHFTRec {
@@ -46,6 +48,11 @@ typedef struct AcroSupportHFTRec {
   ASFileSys (*ASGetDefaultFileSys)(ASErrorCode* error);
   // Frees memory the host allocated for the caller; null is ignored.
   void (*ASfree)(ASErrorCode* error, void* block);
+  ASFileSys (*ASFileGetFileSys)(ASErrorCode* error, ASFile file);
+  // The file's path object, released by the caller with ASFileSysReleasePath.
+  ASPathName (*ASFileAcquirePathName)(ASErrorCode* error, ASFile file);
+  // The path as the user reads it, host memory the caller frees with ASfree.
+  char* (*ASFileSysDisplayStringFromPath)(ASErrorCode* error, ASFileSys fileSys, ASPathName path);
 } AcroSupportHFTRec;
 
 typedef struct CosHFTRec {
@@ -66,6 +73,9 @@ typedef struct PDModelHFTRec {
                      ASBool doRepair);
   void (*PDDocClose)(ASErrorCode* error, PDDoc doc);
   CosDoc (*PDDocGetCosDoc)(ASErrorCode* error, PDDoc doc);
+  // The file the document was opened from; null for one never saved. Owned
+  // by the document.
+  ASFile (*PDDocGetFile)(ASErrorCode* error, PDDoc doc);
 } PDModelHFTRec;
 
 // The 8-bit format code of ASTextGetEncodedText.
@@ -95,6 +105,9 @@ typedef struct SandboxHFTRec {
   // UTF-16 file name without a folder.
   int64_t (*SbxAppLaunchBroker)(ASErrorCode* error, const uint16_t* exeName);
 } SandboxHFTRec;
+
+// A position for AVMenuAddMenuItem past every item: the end of the menu.
+#define APPEND_MENUITEM 9999
 
 // One file type of an open/save dialog's filter.
 typedef struct AVFileDescRec {
@@ -150,9 +163,35 @@ typedef struct AcroViewHFTRec {
   // The host's folder dialog; on true `*outPath` is the chosen folder.
   ASBool (*AVAppChooseFolderDialog)(ASErrorCode* error, const AVOpenSaveDialogParamsRec* params,
                                     ASFileSys* outFileSys, ASPathName* outPath);
+
+  // The document of a view; it stays the host's, open while the view is.
+  PDDoc (*AVDocGetPDDoc)(ASErrorCode* error, AVDoc doc);
+
+  // Menus. Acquired menus and items are released by the caller; the host
+  // keeps them while they are in the menu bar.
+  AVMenubar (*AVAppGetMenubar)(ASErrorCode* error);
+  // The menu whose name is `name`, or null.
+  AVMenu (*AVMenubarAcquireMenuByName)(ASErrorCode* error, AVMenubar menubar, const char* name);
+  ASInt32 (*AVMenuGetNumMenuItems)(ASErrorCode* error, AVMenu menu);
+  AVMenuItem (*AVMenuAcquireMenuItemByIndex)(ASErrorCode* error, AVMenu menu, ASInt32 index);
+  ASAtom (*AVMenuItemGetName)(ASErrorCode* error, AVMenuItem item);
+  // The item's submenu, or null when it has none.
+  AVMenu (*AVMenuItemAcquireSubmenu)(ASErrorCode* error, AVMenuItem item);
+  void (*AVMenuItemRelease)(ASErrorCode* error, AVMenuItem item);
+  AVMenu (*AVMenuNew)(ASErrorCode* error, const char* title, const char* name, ExtensionID owner);
+  AVMenuItem (*AVMenuItemNew)(ASErrorCode* error, const char* title, const char* name, AVMenu submenu,
+                              ASBool longMenusOnly, char shortcut, AVFlagBits16 flags, AVIcon icon,
+                              ExtensionID owner);
+  // Inserts `item` before the item at `index`; an index past the end appends.
+  void (*AVMenuAddMenuItem)(ASErrorCode* error, AVMenu menu, AVMenuItem item, ASInt32 index);
+  void (*AVMenuItemSetExecuteProc)(ASErrorCode* error, AVMenuItem item, ASCallback proc, void* clientData);
+  // Copies the title, cut to bufferSize - 1 bytes and NUL-terminated, and
+  // answers its length; a null buffer only answers the length.
+  ASInt32 (*AVMenuItemGetTitle)(ASErrorCode* error, AVMenuItem item, char* buffer, ASInt32 bufferSize);
+  void (*AVMenuRelease)(ASErrorCode* error, AVMenu menu);
 } AcroViewHFTRec;
 
-// Tables the plug-in requires but does not call yet.
+// Tables the plug-in requires but does not call.
 typedef struct PDFEditWriteHFTRec {
   HFTHeader header;
 } PDFEditWriteHFTRec;
@@ -180,6 +219,17 @@ typedef struct AcroColorHFTRec {
 
 // What the host hands to the module's setup procedure.
 typedef ASBool (*PIHandshakeProcType)(ASUns32 handshakeVersion, void* handshakeData);
+
+// What the handshake fills in: the module's name and its lifecycle callbacks
+// (made with ASCallbackCreate from the procedure types of host_types.h).
+typedef struct PIHandshakeDataRec {
+  ASUns32 handshakeVersion;
+  ASAtom extensionName;
+  ASCallback exportHFTsCallback;
+  ASCallback importReplaceAndRegisterCallback;
+  ASCallback initCallback;
+  ASCallback unloadCallback;
+} PIHandshakeDataRec;
 
 typedef struct PISetupDataRec {
   ASUns32 handshakeVersion;

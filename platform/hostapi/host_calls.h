@@ -43,6 +43,9 @@ inline HFT ASExtensionMgrGetHFT(ASAtom name, ASUns32 version) {
 inline ASAtom ASAtomFromString(const char* text) {
   return hostapi::Call(&CoreHFTRec::ASAtomFromString, text);
 }
+inline ASCallback ASCallbackCreate(ExtensionID extension, ASProc proc) {
+  return hostapi::Call(&CoreHFTRec::ASCallbackCreate, extension, proc);
+}
 
 // AcroSupport
 inline ASPathName ASFileSysCreatePathName(ASFileSys fileSys, ASAtom pathType, const void* pathData,
@@ -63,6 +66,15 @@ inline ASFileSys ASGetDefaultFileSys() {
 }
 inline void ASfree(void* block) {
   hostapi::Call(&AcroSupportHFTRec::ASfree, block);
+}
+inline ASFileSys ASFileGetFileSys(ASFile file) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileGetFileSys, file);
+}
+inline ASPathName ASFileAcquirePathName(ASFile file) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileAcquirePathName, file);
+}
+inline char* ASFileSysDisplayStringFromPath(ASFileSys fileSys, ASPathName path) {
+  return hostapi::Call(&AcroSupportHFTRec::ASFileSysDisplayStringFromPath, fileSys, path);
 }
 
 // Cos
@@ -88,6 +100,9 @@ inline void PDDocClose(PDDoc doc) {
 }
 inline CosDoc PDDocGetCosDoc(PDDoc doc) {
   return hostapi::Call(&PDModelHFTRec::PDDocGetCosDoc, doc);
+}
+inline ASFile PDDocGetFile(PDDoc doc) {
+  return hostapi::Call(&PDModelHFTRec::PDDocGetFile, doc);
 }
 
 // ASExtra
@@ -117,6 +132,50 @@ inline ASBool AVAppSaveDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys
 inline ASBool AVAppChooseFolderDialog(const AVOpenSaveDialogParamsRec* params, ASFileSys* outFileSys,
                                       ASPathName* outPath) {
   return hostapi::Call(&AcroViewHFTRec::AVAppChooseFolderDialog, params, outFileSys, outPath);
+}
+inline PDDoc AVDocGetPDDoc(AVDoc doc) {
+  return hostapi::Call(&AcroViewHFTRec::AVDocGetPDDoc, doc);
+}
+inline AVMenubar AVAppGetMenubar() {
+  return hostapi::Call(&AcroViewHFTRec::AVAppGetMenubar);
+}
+inline AVMenu AVMenubarAcquireMenuByName(AVMenubar menubar, const char* name) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenubarAcquireMenuByName, menubar, name);
+}
+inline ASInt32 AVMenuGetNumMenuItems(AVMenu menu) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuGetNumMenuItems, menu);
+}
+inline AVMenuItem AVMenuAcquireMenuItemByIndex(AVMenu menu, ASInt32 index) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuAcquireMenuItemByIndex, menu, index);
+}
+inline ASAtom AVMenuItemGetName(AVMenuItem item) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuItemGetName, item);
+}
+inline AVMenu AVMenuItemAcquireSubmenu(AVMenuItem item) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuItemAcquireSubmenu, item);
+}
+inline void AVMenuItemRelease(AVMenuItem item) {
+  hostapi::Call(&AcroViewHFTRec::AVMenuItemRelease, item);
+}
+inline AVMenu AVMenuNew(const char* title, const char* name, ExtensionID owner) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuNew, title, name, owner);
+}
+inline AVMenuItem AVMenuItemNew(const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly,
+                                char shortcut, AVFlagBits16 flags, AVIcon icon, ExtensionID owner) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuItemNew, title, name, submenu, longMenusOnly, shortcut, flags,
+                       icon, owner);
+}
+inline void AVMenuAddMenuItem(AVMenu menu, AVMenuItem item, ASInt32 index) {
+  hostapi::Call(&AcroViewHFTRec::AVMenuAddMenuItem, menu, item, index);
+}
+inline void AVMenuItemSetExecuteProc(AVMenuItem item, ASCallback proc, void* clientData) {
+  hostapi::Call(&AcroViewHFTRec::AVMenuItemSetExecuteProc, item, proc, clientData);
+}
+inline ASInt32 AVMenuItemGetTitle(AVMenuItem item, char* buffer, ASInt32 bufferSize) {
+  return hostapi::Call(&AcroViewHFTRec::AVMenuItemGetTitle, item, buffer, bufferSize);
+}
+inline void AVMenuRelease(AVMenu menu) {
+  hostapi::Call(&AcroViewHFTRec::AVMenuRelease, menu);
 }
 
 // PDMetadata

@@ -26,6 +26,28 @@ typedef struct CosDocOpaque* CosDoc;
 typedef struct CosObjOpaque* CosObj;
 typedef struct ExtensionIDOpaque* ExtensionID;
 typedef struct AVDocOpaque* AVDoc;
+typedef struct ASFileOpaque* ASFile;
+typedef struct AVMenubarOpaque* AVMenubar;
+typedef struct AVMenuOpaque* AVMenu;
+typedef struct AVMenuItemOpaque* AVMenuItem;
+typedef struct AVIconOpaque* AVIcon;
+typedef uint16_t AVFlagBits16;
+
+// A procedure of a module made callable by the host: the host keeps the
+// procedure with the extension that owns it and calls it through this handle.
+typedef struct ASCallbackOpaque* ASCallback;
+// Any procedure, as handed to ASCallbackCreate; the host casts it back to the
+// type of the slot it was put in.
+typedef void (*ASProc)(void);
+
+// A menu item's execute procedure.
+typedef void (*AVExecuteProc)(void* clientData);
+
+// The four lifecycle procedures a module hands over in its handshake.
+typedef ASBool (*PIExportHFTsProcType)(void);
+typedef ASBool (*PIImportReplaceAndRegisterProcType)(void);
+typedef ASBool (*PIInitProcType)(void);
+typedef ASBool (*PIUnloadProcType)(void);
 typedef uint16_t ASUns16;
 
 // A host operation that fails stores one of these in its error slot and

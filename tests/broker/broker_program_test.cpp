@@ -12,6 +12,7 @@
 #include "tests/broker/broker_sandbox.h"
 #include "tests/ipc/pipe_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/pipe_listening.h"
 
 namespace {
 
@@ -205,7 +206,13 @@ TEST(BrokerProgramTest, EndsWithZeroWhenTheWatchedProcessEndsBeforeAnyPeerCame) 
   const std::u16string name = testing_support::UniquePipeName(u"waiting");
   ChildProcess broker;
   ASSERT_TRUE(broker.Start(Broker(), Tail(name, watched.pid())));
-  EXPECT_EQ(broker.Wait(200ms), kStillRunning);
+  // The broker watches the process before it creates its pipe, so once the
+  // pipe listens the end below is the watched process's, not a failed watch.
+  const auto deadline = std::chrono::steady_clock::now() + kEnds;
+  while (!testing_support::PipeServerListening(name) && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_EQ(broker.Wait(10ms), kStillRunning);
+  }
+  ASSERT_TRUE(testing_support::PipeServerListening(name));
   watched.End();
   EXPECT_EQ(broker.Wait(kEnds), 0);
 }

@@ -67,7 +67,7 @@ TEST(PluginModuleTest, TheModuleImportsItsTablesFromTheHost) {
     ASSERT_EQ(server.Requests().size(), 16u);
     EXPECT_EQ(server.Requests().front(), (std::pair<std::string, ASUns32>{"AcroSupport", 0x60000}));
     EXPECT_EQ(server.Requests().back(), (std::pair<std::string, ASUns32>{"AcroColorHFT", 0x60000}));
-    EXPECT_EQ(setup.handshakeCallback, nullptr);
+    EXPECT_NE(setup.handshakeCallback, nullptr) << "the module offers its handshake";
   }
   {
     TableServer server(model);

@@ -1,0 +1,25 @@
+# What `cmake --install` puts where: the program in bin/, the plug-in module,
+# the broker and the shared windowing library in lib/verilune/ where the
+# installed host looks for them, and the sample PDFs in share/verilune/.
+include(GNUInstallDirs)
+
+set(VERILUNE_INSTALL_PLUGINS lib/verilune)
+
+if(VERILUNE_BUILD_HOST)
+  install(TARGETS verilune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS VANTVerilune LIBRARY DESTINATION ${VERILUNE_INSTALL_PLUGINS}
+  RUNTIME DESTINATION ${VERILUNE_INSTALL_PLUGINS})
+install(TARGETS VantrelBroker RUNTIME DESTINATION ${VERILUNE_INSTALL_PLUGINS})
+if(WIN32)
+  # The program imports the windowing library at start, so it sits beside
+  # it; the module loaded later binds to that same instance by name.
+  install(TARGETS VantrelUI RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  install(TARGETS VantrelUI LIBRARY DESTINATION ${VERILUNE_INSTALL_PLUGINS})
+  if(VERILUNE_BUILD_HOST)
+    set_target_properties(verilune PROPERTIES INSTALL_RPATH "$ORIGIN/../${VERILUNE_INSTALL_PLUGINS}")
+  endif()
+  set_target_properties(VANTVerilune PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/verilune/samples)

@@ -1,0 +1,157 @@
+#include "host/cli_options.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;  // the plug-in has its own word for an empty path
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(fs::path(path), ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+const char kUsage[] =
+    "Usage: verilune [OPTIONS] [PATH]\n"
+    "\n"
+    "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
+    "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
+    "Runs the Verilune plug-in module (VANTVerilune.api) in a stand-in host and\n"
+    "drives its dialog through the menu command Extensions > Vantrel > Verilune...\n"
+    "\n"
+    "Source (one of):\n"
+    "  PATH                 a PDF file, or a folder of PDF files\n"
+    "      --file PDF       check one PDF file\n"
+    "      --folder DIR     check every PDF file of a folder\n"
+    "      --active PDF     open PDF in the host and check it as the active document\n"
+    "  Without a source, the run repeats with the settings the dialog remembered.\n"
+    "\n"
+    "Options:\n"
+    "  -r, --recursive      include the folder's subfolders\n"
+    "  -o, --csv FILE       write the results to the CSV report FILE; without it a\n"
+    "                       single file or the active document is answered in a message\n"
+    "      --open           open the CSV report in its associated program afterwards\n"
+    "      --protected-mode run the plug-in sandboxed: its housekeeping goes through\n"
+    "                       the broker program, its pickers through the host\n"
+    "      --registry DIR   keep the settings in the registry store in DIR\n"
+    "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
+    "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
+    "      --menus          load the plug-ins, show the menu bar and stop\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "\n"
+    "Results go to standard output, warnings and errors to standard error.\n"
+    "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
+    "report could not be created; 2 bad usage or a validation message.\n";
+
+CliParse ParseCommandLine(const std::vector<std::string>& args) {
+  CliParse parse;
+  CliOptions& o = parse.options;
+  int sources = 0;
+  auto setSource = [&](CliSource source, const std::string& path) {
+    ++sources;
+    o.source = source;
+    o.path = path;
+  };
+  for (size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg.resize(eq);
+      }
+    }
+    // The value of an option that takes one: inline, or the next argument.
+    auto value = [&](std::string* out) {
+      if (inlineValue) {
+        *out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        parse.error = "option '" + arg + "' needs a value";
+        return false;
+      }
+      *out = args[++i];
+      return true;
+    };
+    auto noValue = [&] {
+      if (inlineValue) parse.error = "option '" + arg + "' takes no value";
+      return !inlineValue;
+    };
+    std::string v;
+    if (arg == "-h" || arg == "--help") {
+      if (noValue()) o.help = true;
+    } else if (arg == "--version") {
+      if (noValue()) o.version = true;
+    } else if (arg == "--file") {
+      if (value(&v)) setSource(CliSource::kFile, Absolute(v));
+    } else if (arg == "--folder") {
+      if (value(&v)) setSource(CliSource::kFolder, Absolute(v));
+    } else if (arg == "--active") {
+      if (value(&v)) setSource(CliSource::kActive, Absolute(v));
+    } else if (arg == "-r" || arg == "--recursive") {
+      if (noValue()) o.recursive = true;
+    } else if (arg == "-o" || arg == "--csv") {
+      if (value(&v)) {
+        o.csv = Absolute(v);
+        if (v.empty()) parse.error = "option '" + arg + "' needs a file name";
+      }
+    } else if (arg == "--menus") {
+      if (noValue()) o.menus = true;
+    } else if (arg == "--open") {
+      if (noValue()) o.open = true;
+    } else if (arg == "--protected-mode") {
+      if (noValue()) o.protectedMode = true;
+    } else if (arg == "--registry") {
+      if (value(&v)) o.registryDir = Absolute(v);
+    } else if (arg == "--plugins") {
+      if (value(&v)) o.pluginsDir = Absolute(v);
+    } else if (arg == "--") {
+      for (++i; i < args.size(); ++i) {
+        std::error_code ec;
+        setSource(fs::is_directory(args[i], ec) ? CliSource::kFolder : CliSource::kFile, Absolute(args[i]));
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      parse.error = "unknown option '" + args[i] + "'";
+    } else {
+      std::error_code ec;
+      setSource(fs::is_directory(arg, ec) ? CliSource::kFolder : CliSource::kFile, Absolute(arg));
+    }
+  }
+  if (parse.error.empty() && sources > 1) parse.error = "give one source: PATH, --file, --folder or --active";
+  return parse;
+}
+
+std::string CheckSourcePaths(const CliOptions& options) {
+  std::error_code ec;
+  switch (options.source) {
+    case CliSource::kFile:
+      if (!options.path.empty() && fs::is_directory(options.path, ec)) {
+        return "--file wants a PDF file, but '" + options.path + "' is a folder (use --folder)";
+      }
+      break;
+    case CliSource::kFolder:
+      if (!options.path.empty() && !fs::is_directory(options.path, ec)) {
+        return fs::exists(options.path, ec) ? "--folder wants a folder, but '" + options.path + "' is not one"
+                                            : "no such folder: '" + options.path + "'";
+      }
+      break;
+    case CliSource::kActive:
+      if (!options.path.empty() && fs::is_directory(options.path, ec)) {
+        return "--active wants a PDF file, but '" + options.path + "' is a folder";
+      }
+      break;
+    case CliSource::kRemembered:
+      break;
+  }
+  return {};
+}
+
+}  // namespace host

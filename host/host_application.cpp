@@ -1,0 +1,65 @@
+#include "host/host_application.h"
+
+#include "host/broker_launcher.h"
+#include "host/default_pdf_model.h"
+#include "host/install_layout.h"
+#include "host/process_env.h"
+
+namespace host {
+
+HostApplication::HostApplication(const HostSettings& settings)
+    : model_(MakeDefaultPdfModel()), pluginsFolder_(settings.pluginsFolder) {
+  if (settings.protectedMode) {
+    // The plug-in asks its process token; on POSIX the host states the
+    // level there, before any module can ask.
+    SetProcessVariable("VANTREL_INTEGRITY_RID", "1000");
+  }
+  server_ = std::make_unique<TableServer>(*model_);
+  server_->SetSandboxed(settings.protectedMode);
+  server_->SetBrokerLauncher([folders = settings.brokerFolders](const std::u16string& exeName) -> int64_t {
+    const std::optional<std::filesystem::path> program = FindBrokerProgram(exeName, folders);
+    return program ? LaunchBroker(*program) : -1;
+  });
+  plugins_ = std::make_unique<PluginHost>(*server_);
+}
+
+HostApplication::~HostApplication() {
+  // Modules go before the tables they hold, the active document with them.
+  plugins_.reset();
+  server_->CloseActiveDocument();
+}
+
+void HostApplication::LoadPlugins(std::vector<std::string>* problems) {
+  plugins_->LoadFolder(pluginsFolder_, problems);
+}
+
+bool HostApplication::OpenDocument(const std::string& path, std::string* error) {
+  ASErrorCode code = kASErrNone;
+  if (server_->OpenActiveDocument(path, &code)) return true;
+  switch (code) {
+    case kASErrFileOpen:
+      *error = "cannot open '" + path + "': no such file, or it cannot be read";
+      break;
+    case kASErrNeedPassword:
+      *error = "cannot open '" + path + "': it needs a password";
+      break;
+    case kASErrBadPDF:
+      *error = "cannot open '" + path + "': not a PDF, or damaged beyond repair";
+      break;
+    default:
+      *error = "cannot open '" + path + "' (host error " + std::to_string(code) + ")";
+      break;
+  }
+  return false;
+}
+
+bool HostApplication::ChooseCommand(const std::string& name, size_t which) {
+  const std::vector<AVMenuItem> items = server_->menus().FindItems(name);
+  if (which >= items.size() || items[which]->execute == nullptr) return false;
+  auto execute = reinterpret_cast<AVExecuteProc>(server_->CallbackProc(items[which]->execute));
+  if (execute == nullptr) return false;
+  execute(items[which]->clientData);
+  return true;
+}
+
+}  // namespace host

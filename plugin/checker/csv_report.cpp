@@ -1,0 +1,60 @@
+// The CSV report: where to save it, its header, the rows a writer fills in,
+// and the messages about it.
+#include <fstream>
+
+#include "platform/hostapi/host_calls.h"
+#include "plugin/checker/csv_row.h"
+#include "plugin/checker/run_text.h"
+#include "plugin/pickers/sandbox_file_dialog.h"
+#include "plugin/sandbox/brokered_ops.h"
+#include "plugin/shell/verilune_dialog.h"
+
+namespace {
+
+// The caption of the report's own message boxes.
+constexpr const char* kCsvCaption = "Zarezo RAR Ozevi";
+
+}  // namespace
+
+bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
+  CSandboxFileDialog picker(FALSE, "csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            "CSV Files (*.csv)|*.csv||", this);
+  if (picker.DoModal() != IDOK) return false;
+  const std::string path = picker.GetPathName();
+  // Binary, so the CR LF the rows carry reach the file unchanged everywhere.
+  std::ofstream stream(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!stream.is_open()) {
+    MessageBox(
+        runtext::Format("The CSV file could not be created:\n%s\nIt may be open in another application "
+                        "(e.g. Excel).",
+                        path.c_str())
+            .c_str(),
+        kCsvCaption, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  csvreport::WriteHeader(stream);
+  writeRows(stream);
+  stream.close();
+  if (m_openInExcel) sandboxbroker::ShellOpen(path);
+  MessageBox("CSV export completed successfully!", kCsvCaption, MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
+void CVeriluneDialog::WriteActiveDocumentRow(std::ofstream& stream, PDDoc doc, bool tagged,
+                                             const std::string& pdfUa, const std::string& pdfA) {
+  // A new document never saved has no file, and so no row.
+  const ASFile file = PDDocGetFile(doc);
+  if (file == nullptr) return;
+  const ASFileSys fileSys = ASFileGetFileSys(file);
+  const ASPathName path = ASFileAcquirePathName(file);
+  if (path == nullptr) return;
+  DURING
+  if (char* display = ASFileSysDisplayStringFromPath(fileSys, path)) {
+    const std::string shown = display;
+    ASfree(display);
+    csvreport::WriteRow(stream, shown, tagged, pdfUa, pdfA);
+  }
+  HANDLER
+  END_HANDLER
+  ASFileSysReleasePath(fileSys, path);
+}

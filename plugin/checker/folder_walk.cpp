@@ -1,0 +1,83 @@
+#include "plugin/checker/folder_walk.h"
+
+#include <exception>
+#include <set>
+#include <string_view>
+
+#include "plugin/checker/folder_identity.h"
+
+namespace folderscan {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename Char>
+bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    Char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<Char>(c - 'A' + 'a');
+    if (c != static_cast<Char>(static_cast<unsigned char>(lower[i]))) return false;
+  }
+  return true;
+}
+
+bool PassesPdfTest(const fs::path& path, const fs::file_status& status) {
+  return fs::is_regular_file(status) && HasPdfExtension(path);
+}
+
+class PdfFileWalk {
+ public:
+  PdfFileWalk(bool recursive, FolderLinks links, const PdfFileVisitor& visit)
+      : recursive_(recursive), links_(links), visit_(visit) {}
+
+  void Folder(const fs::path& folder) {
+    // Only a folder never walked before is walked: links may lead back to
+    // one. A folder without an identity cannot be listed either.
+    const std::optional<FolderId> id = IdentifyFolder(folder);
+    if (!id || !walked_.insert(*id).second) return;
+    try {
+      std::error_code error;
+      fs::directory_iterator entries(folder, error);
+      if (error) return;
+      // An error while advancing leaves the end iterator: this folder is done.
+      for (const fs::directory_iterator end; entries != end; entries.increment(error)) Entry(entries->path());
+    } catch (const std::exception&) {
+      // Out of memory, for instance: this folder ends, its parent goes on.
+    }
+  }
+
+ private:
+  void Entry(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (recursive_ && fs::is_directory(status)) {
+      if (links_ == FolderLinks::kWalkInto || !IsLink(path)) Folder(path);
+      return;
+    }
+    if (PassesPdfTest(path, status)) visit_(path);
+  }
+
+  const bool recursive_;
+  const FolderLinks links_;
+  const PdfFileVisitor& visit_;
+  std::set<FolderId> walked_;
+};
+
+}  // namespace
+
+bool HasPdfExtension(const fs::path& path) {
+  const fs::path extension = path.extension();
+  return EqualsIgnoringAsciiCase(std::basic_string_view<fs::path::value_type>(extension.native()), ".pdf");
+}
+
+bool IsPdfFile(const fs::path& path) {
+  std::error_code error;
+  return PassesPdfTest(path, fs::status(path, error));
+}
+
+void ForEachPdfFile(const fs::path& folder, bool recursive, FolderLinks links, const PdfFileVisitor& visit) {
+  PdfFileWalk(recursive, links, visit).Folder(folder);
+}
+
+}  // namespace folderscan

@@ -1,0 +1,159 @@
+// The installed `verilune` as a user runs it: usage, the plug-in's validation
+// messages, exit statuses, and how the host deals with its plug-ins.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/cli_options.h"
+#include "tests/host/installed_verilune.h"
+#include "tests/support/child_process.h"
+#include "tests/support/environment.h"
+
+namespace e2e {
+namespace {
+
+class VeriluneCliTest : public ::testing::Test {
+ protected:
+  InstalledVerilune verilune_;
+};
+
+TEST_F(VeriluneCliTest, HelpVersionAndUsageErrors) {
+  testing_support::CapturedRun run = verilune_.Run({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, host::kUsage);
+  EXPECT_EQ(run.err, "");
+
+  run = verilune_.Run({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "verilune 1.1.0\n");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "verilune: unknown option '--bogus'\nTry 'verilune --help'.\n"},
+      {{"--csv"}, "verilune: option '--csv' needs a value\nTry 'verilune --help'.\n"},
+      {{"--file", "a.pdf", "--folder", "b"},
+       "verilune: give one source: PATH, --file, --folder or --active\nTry 'verilune --help'.\n"},
+      {{"--folder", (verilune_.scratch() / "missing").string()},
+       "verilune: no such folder: '" + (verilune_.scratch() / "missing").string() +
+           "'\nTry 'verilune --help'.\n"},
+      {{"--file", verilune_.scratch().string()},
+       "verilune: --file wants a PDF file, but '" + verilune_.scratch().string() +
+           "' is a folder (use --folder)\nTry 'verilune --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    run = verilune_.Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[0];
+    EXPECT_EQ(run.out, "") << c.args[0];
+    EXPECT_EQ(run.err, c.err) << c.args[0];
+  }
+}
+
+TEST_F(VeriluneCliTest, ThePluginsValidationMessagesAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--file", ""}, "Please select a PDF file.\n"},
+      {{"--folder", ""}, "Please select a folder.\n"},
+  };
+  for (const Case& c : cases) {
+    const testing_support::CapturedRun run = verilune_.Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.err;
+    EXPECT_EQ(run.out, "") << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST_F(VeriluneCliTest, AMissingFileIsTheFailureThePluginReports) {
+  const std::string missing = (verilune_.scratch() / "missing.pdf").string();
+  const testing_support::CapturedRun run = verilune_.Run({"--file", missing});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Failed to open or process the PDF.\n");
+}
+
+TEST_F(VeriluneCliTest, AFolderRunWithoutACsvFileIsAUsageError) {
+  const fs::path empty = verilune_.scratch() / "empty";
+  fs::create_directories(empty);
+  const testing_support::CapturedRun run = verilune_.Run({"--folder", empty.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err,
+            "verilune: this run writes a CSV report: name it with --csv FILE\nTry 'verilune --help'.\n");
+}
+
+TEST_F(VeriluneCliTest, AnUncreatableCsvFileIsAFailure) {
+  const fs::path empty = verilune_.scratch() / "empty";
+  fs::create_directories(empty);
+  const std::string csv = (verilune_.scratch() / "no-such-folder" / "r.csv").string();
+  const testing_support::CapturedRun run = verilune_.Run({"--folder", empty.string(), "--csv", csv});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "The CSV file could not be created:\n" + csv +
+                         "\nIt may be open in another application (e.g. Excel).\n");
+}
+
+TEST_F(VeriluneCliTest, AHostWithoutPDMetadataSixRefusesTheModule) {
+  testing_support::SetEnv("VERILUNE_HOST_TABLES", "PDMetadata=50000");
+  const fs::path plugins = verilune_.PluginsFolderWith({"VANTVerilune.api"});
+  const testing_support::CapturedRun run = verilune_.Run({"--plugins", plugins.string(), "--file", "x.pdf"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "verilune: " + (plugins / "VANTVerilune.api").string() +
+                ": refused: its setup declined this host (handshake version or a required host function "
+                "table missing or too old)\n"
+                "verilune: no plug-in in '" +
+                plugins.string() + "' offers the command Extensions > Vantrel > Verilune...\n");
+}
+
+TEST_F(VeriluneCliTest, ABrokenModuleIsNamedAndTheOthersStillRun) {
+  const fs::path plugins = verilune_.PluginsFolderWith({"VANTVerilune.api"});
+  std::ofstream(plugins / "Broken.api") << "not a module";
+  const testing_support::CapturedRun run = verilune_.Run({"--plugins", plugins.string(), "--file", ""});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.rfind("verilune: " + (plugins / "Broken.api").string() + ": cannot be loaded: ", 0), 0u)
+      << run.err;
+  EXPECT_NE(run.err.find("\nPlease select a PDF file.\n"), std::string::npos) << run.err;
+}
+
+TEST_F(VeriluneCliTest, TheCommandJoinsTheMakersSubmenuBesideOtherPlugins) {
+  struct Case {
+    const char* neighbourItems;  // null: no other plug-in of the maker
+    const char* submenu;         // the maker's submenu as the host shows it
+  };
+  const Case cases[] = {
+      {nullptr, "    Verilune... [VANT:Verilune]\n"},
+      {"Alpha,Zeta",
+       "    Alpha [NEIGHBOUR:Alpha]\n    Verilune... [VANT:Verilune]\n    Zeta [NEIGHBOUR:Zeta]\n"},
+      {"verilune...", "    Verilune... [VANT:Verilune]\n    verilune... [NEIGHBOUR:verilune...]\n"},
+      {"Verilune...", "    Verilune... [NEIGHBOUR:Verilune...]\n    Verilune... [VANT:Verilune]\n"},
+  };
+  const fs::path plugins = verilune_.PluginsFolderWith({"VANTVerilune.api"});
+  for (const Case& c : cases) {
+    fs::remove(plugins / "A-Neighbour.api");
+    if (c.neighbourItems != nullptr) {
+      // Loaded first: its file name sorts before the module's.
+      fs::copy_file(testing_support::ExecutableDir() / "test-plugins" / "NeighbourPlugin.api",
+                    plugins / "A-Neighbour.api");
+      testing_support::SetEnv("VERILUNE_TEST_NEIGHBOUR_ITEMS", c.neighbourItems);
+    }
+    testing_support::CapturedRun run = verilune_.Run({"--plugins", plugins.string(), "--menus"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string expected = std::string("Extensions\n  Vantrel\n") + c.submenu + "Window\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("File\nEdit\nView\nTools\n", 0), 0u) << run.out;
+
+    // The command itself works with the neighbour present.
+    run = verilune_.Run({"--plugins", plugins.string(), "--file", ""});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "Please select a PDF file.\n");
+  }
+  testing_support::UnsetEnv("VERILUNE_TEST_NEIGHBOUR_ITEMS");
+}
+
+}  // namespace
+}  // namespace e2e

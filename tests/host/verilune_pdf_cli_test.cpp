@@ -1,0 +1,189 @@
+// The installed `verilune` over real PDF files: the bundled samples checked
+// the ways a user would, with the exact output, report and exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/posix/folders.h"
+#include "tests/host/installed_verilune.h"
+#include "tests/support/registry_fixture.h"
+
+namespace e2e {
+namespace {
+
+const char kSummary[] =
+    "CSV export completed successfully!\n"
+    "Processing complete.\n"
+    "Files processed: 12\n"
+    "Tagged: 5\n"
+    "PDF/UA compliant: 2\n"
+    "PDF/A compliant: 5\n"
+    "Failed to open: 2\n";
+
+// The report's rows (after the header), each ending in CR LF, for the
+// samples under `root`, in a fixed order: the walk's own order follows the
+// file system's.
+std::vector<std::string> ExpectedRows(const fs::path& root) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"untagged.pdf", "No,No,No"},
+      {"tagged.pdf", "Yes,No,No"},
+      {"accessible/pdfua-1-pdfa-2a.pdf", "Yes,PDF/UA-1,PDF/A-2a"},
+      {"accessible/UNTAGGED-CLAIMS-UA.PDF", "No,No,No"},
+      {"accessible/pdfua-1.pdf", "Yes,PDF/UA-1,No"},
+      {"problems/repaired-xref.pdf", "Yes,No,PDF/A-3u"},
+      {"archive/pdfa-2b.pdf", "No,No,PDF/A-2b"},
+      {"archive/pdfa-4.pdf", "No,No,PDF/A-4"},
+      {"archive/older/no-metadata.pdf", "Yes,No,No"},
+      {"archive/older/pdfa-1b.pdf", "No,No,PDF/A-1b"},
+  };
+  std::vector<std::string> lines;
+  for (const auto& [file, answers] : rows) lines.push_back((root / file).string() + "," + answers + "\r\n");
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+struct Report {
+  std::string header;
+  std::vector<std::string> rows;  // sorted, each with its line end
+};
+
+Report ReadReport(const fs::path& csv) {
+  const std::string text = ReadFile(csv);
+  Report report;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const size_t end = text.find('\n', begin);
+    const std::string line =
+        text.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+    if (begin == 0) {
+      report.header = line;
+    } else {
+      report.rows.push_back(line);
+    }
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  std::sort(report.rows.begin(), report.rows.end());
+  return report;
+}
+
+constexpr char kHeader[] = "File Path,Tagged Status,PDF/UA Compliance,PDF/A Compliance\r\n";
+
+class VerilunePdfCliTest : public ::testing::Test {
+ protected:
+  InstalledVerilune verilune_;
+};
+
+TEST_F(VerilunePdfCliTest, TheSamplesFolderRecursivelyIntoACsvReport) {
+  const fs::path csv = verilune_.scratch() / "report.csv";
+  const testing_support::CapturedRun run =
+      verilune_.Run({"--folder", InstalledSamples().string(), "--recursive", "--csv", csv.string()});
+  EXPECT_EQ(run.exitCode, 1) << "two samples do not open";
+  EXPECT_EQ(run.out, kSummary);
+  EXPECT_EQ(run.err, "") << "no progress line when standard error is no terminal";
+  const Report report = ReadReport(csv);
+  EXPECT_EQ(report.header, kHeader);
+  EXPECT_EQ(report.rows, ExpectedRows(InstalledSamples()));
+}
+
+TEST_F(VerilunePdfCliTest, WithoutRecursionOnlyTheTopLevel) {
+  const fs::path csv = verilune_.scratch() / "top.csv";
+  const testing_support::CapturedRun run = verilune_.Run({InstalledSamples().string(), "-o", csv.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out,
+            "CSV export completed successfully!\nProcessing complete.\nFiles processed: 2\nTagged: 1\n"
+            "PDF/UA compliant: 0\nPDF/A compliant: 0\nFailed to open: 0\n");
+  const Report report = ReadReport(csv);
+  EXPECT_EQ(report.header, kHeader);
+  std::vector<std::string> expected = {(InstalledSamples() / "tagged.pdf").string() + ",Yes,No,No\r\n",
+                                       (InstalledSamples() / "untagged.pdf").string() + ",No,No,No\r\n"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(report.rows, expected);
+}
+
+TEST_F(VerilunePdfCliTest, OneFileAnsweredInAMessageOrARow) {
+  const fs::path file = InstalledSamples() / "accessible" / "pdfua-1-pdfa-2a.pdf";
+  testing_support::CapturedRun run = verilune_.Run({file.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "File: " + file.string() +
+                         "\nTagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: PDF/A-2a\n");
+  EXPECT_EQ(run.err, "");
+
+  const fs::path csv = verilune_.scratch() / "one.csv";
+  run = verilune_.Run({"--file", file.string(), "--csv", csv.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "CSV export completed successfully!\n");
+  EXPECT_EQ(ReadFile(csv), std::string(kHeader) + file.string() + ",Yes,PDF/UA-1,PDF/A-2a\r\n");
+
+  // A file that does not open leaves the report with its header only.
+  const fs::path password = InstalledSamples() / "problems" / "password.pdf";
+  run = verilune_.Run({"--file", password.string(), "--csv", csv.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "CSV export completed successfully!\n");
+  EXPECT_EQ(run.err, "verilune: '" + password.string() + "' could not be opened or processed\n");
+  EXPECT_EQ(ReadFile(csv), kHeader);
+
+  run = verilune_.Run({"--file", password.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Failed to open or process the PDF.\n");
+}
+
+TEST_F(VerilunePdfCliTest, TheActiveDocument) {
+  const fs::path file = InstalledSamples() / "accessible" / "pdfua-1.pdf";
+  testing_support::CapturedRun run = verilune_.Run({"--active", file.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Tagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: No\n");
+
+  const fs::path damaged = InstalledSamples() / "problems" / "damaged.pdf";
+  run = verilune_.Run({"--active", damaged.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("verilune: cannot open '" + damaged.string() + "'", 0), 0u) << run.err;
+}
+
+TEST_F(VerilunePdfCliTest, SettingsAreRememberedBetweenRuns) {
+  const fs::path first = verilune_.scratch() / "first.csv";
+  const fs::path again = verilune_.scratch() / "again.csv";
+  testing_support::CapturedRun run =
+      verilune_.Run({"--folder", InstalledSamples().string(), "-r", "--csv", first.string()});
+  ASSERT_EQ(run.out, kSummary);
+  // No source: the dialog reopens with the folder and its subfolders.
+  run = verilune_.Run({"--csv", again.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, kSummary);
+  EXPECT_EQ(ReadReport(again).rows, ReadReport(first).rows);
+  std::string stored;
+  uint32_t type = 0;
+  ASSERT_TRUE(testing_support::GetRawValue(0, u"Software\\Vantrel\\VANTVerilune.INI\\Verilune", u"FolderPath",
+                                           &type, &stored));
+  std::string utf16;  // the stored text is UTF-16LE
+  for (char c : InstalledSamples().string()) utf16 += std::string{c, '\0'};
+  EXPECT_EQ(stored.substr(0, utf16.size()), utf16);
+}
+
+TEST_F(VerilunePdfCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) {
+  const fs::path csv = verilune_.scratch() / "protected.csv";
+  const testing_support::CapturedRun run =
+      verilune_.Run({"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "-r", "--csv",
+                     csv.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "CSV export completed successfully!\nProcessing complete.\nFiles processed: 4\nTagged: 1\n"
+            "PDF/UA compliant: 0\nPDF/A compliant: 3\nFailed to open: 0\n");
+  uint32_t type = 0;
+  std::string stored;
+  EXPECT_TRUE(testing_support::GetRawValue(0, u"Software\\Vantrel\\VANTVerilune.INI\\Verilune",
+                                           u"SelectedOption", &type, &stored));
+  EXPECT_EQ(type, testing_support::kRegDword);
+  const std::string log = ReadFile(fs::path(platform::PrivateTempFolder()) / "VantrelSandboxDiag.log");
+  for (const char* line : {"sandboxdiag installed - Protected Mode is ON [VANTVerilune.api]",
+                           "SandboxHFT 2.0 imported; SbxAppGetIsSandboxed=true, process token=LOW integrity",
+                           "broker: launched VantrelBroker.exe and opened its channel"}) {
+    EXPECT_NE(log.find(std::string("]\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
