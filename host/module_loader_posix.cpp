@@ -7,7 +7,9 @@ namespace host {
 std::unique_ptr<PluginModule> PluginModule::Load(const std::filesystem::path& path, std::string* error) {
   // RTLD_LOCAL keeps the module's symbols out of the global namespace, as a
   // DLL's would be; RTLD_NOW surfaces missing symbols at load, not mid-run.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // RTLD_NODELETE: a module keeps process-wide state (its broker channel)
+  // for the life of the process, as the host application never unloads one.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {
     if (error != nullptr) {
       const char* reason = dlerror();

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printf_format.h"
+
 namespace runtext {
 
 // printf-style formatting into a string.
-std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+std::string Format(const char* format, ...) VERILUNE_PRINTF(1, 2);
 
 // The one result meaning "not identified", for both standards.
 inline constexpr std::string_view kNotIdentified = "No";

@@ -3,13 +3,7 @@
 #ifndef PLUGIN_PICKERS_SANDBOX_DIAG_H_
 #define PLUGIN_PICKERS_SANDBOX_DIAG_H_
 
-// GCC needs gnu_printf so mingw checks the C99 formats the log uses; clang
-// knows only printf.
-#if defined(__clang__)
-#define SANDBOXDIAG_PRINTF(f, a) __attribute__((format(printf, f, a)))
-#else
-#define SANDBOXDIAG_PRINTF(f, a) __attribute__((format(gnu_printf, f, a)))
-#endif
+#include "platform/printf_format.h"
 
 namespace sandboxdiag {
 
@@ -18,7 +12,7 @@ namespace sandboxdiag {
 void Install();
 
 // One NOTE entry with printf-style text (cut at 1023 characters).
-void Note(const char* format, ...) SANDBOXDIAG_PRINTF(1, 2);
+void Note(const char* format, ...) VERILUNE_PRINTF(1, 2);
 
 // Makes `text` the current checkpoint and writes it as a TRACE entry.
 void Trace(const char* text);

@@ -4,6 +4,7 @@
 
 #include "platform/hostapi/host_calls.h"
 #include "platform/ui/file_dialog.h"
+#include "plugin/pickers/native_path.h"
 #include "plugin/pickers/sandbox_diag.h"
 #include "plugin/sandbox/sandbox_env.h"
 
@@ -144,18 +145,31 @@ std::string DIPathToWindowsPath(const char* diPath) {
   return path;
 }
 
-std::string PathToWindowsString(ASFileSys fileSys, ASPathName path) {
+namespace {
+
+// The host path object's device-independent form; empty on any failure.
+std::string DIPathOf(ASFileSys fileSys, ASPathName path) {
   std::string result;
   DURING
   char* diPath = ASFileSysDIPathFromPath(fileSys, path, nullptr);
   if (diPath != nullptr) {
-    result = DIPathToWindowsPath(diPath);
+    result = diPath;
     ASfree(diPath);
   }
   HANDLER
   result.clear();
   END_HANDLER
   return result;
+}
+
+}  // namespace
+
+std::string PathToWindowsString(ASFileSys fileSys, ASPathName path) {
+  return DIPathToWindowsPath(DIPathOf(fileSys, path).c_str());
+}
+
+std::string PathToNativeString(ASFileSys fileSys, ASPathName path) {
+  return NativePathFromDIPath(DIPathOf(fileSys, path).c_str());
 }
 
 bool SaveFile(CWnd* owner, const char* defaultExtension, const char* initialName, const char* filter,
@@ -177,7 +191,7 @@ bool SaveFile(CWnd* owner, const char* defaultExtension, const char* initialName
                                         });
   if (!picked) return false;
   if (fileSys == nullptr) fileSys = ASGetDefaultFileSys();
-  outPath = PathToWindowsString(fileSys, path);
+  outPath = PathToNativeString(fileSys, path);
   ReleasePathIgnoringErrors(fileSys, path);
   return !outPath.empty();
 }
@@ -197,7 +211,7 @@ bool RunOpenDialog(const char* initialName, const char* filter, const char* titl
   DURING
   if (fileSys == nullptr) fileSys = ASGetDefaultFileSys();
   for (ASUns16 i = 0; i < count; ++i) {
-    std::string converted = PathToWindowsString(fileSys, paths[i]);
+    std::string converted = PathToNativeString(fileSys, paths[i]);
     if (!converted.empty()) outPaths.push_back(std::move(converted));
     ASFileSysReleasePath(fileSys, paths[i]);
   }
@@ -266,7 +280,7 @@ bool PickFolder(CWnd* owner, const char* title, std::string& outFolder) {
   END_HANDLER
   if (!picked) return false;
   if (fileSys == nullptr) fileSys = ASGetDefaultFileSys();
-  outFolder = PathToWindowsString(fileSys, path);
+  outFolder = PathToNativeString(fileSys, path);
   ReleasePathIgnoringErrors(fileSys, path);
   return !outFolder.empty();
 }

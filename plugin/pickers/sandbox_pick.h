@@ -55,6 +55,8 @@ ASText MakeHostText(const char* text);
 
 // The host path object as a Windows path; empty on any failure.
 std::string PathToWindowsString(ASFileSys fileSys, ASPathName path);
+// The host path object as this system's file name: what the picks answer.
+std::string PathToNativeString(ASFileSys fileSys, ASPathName path);
 
 // "/C/Users/me/a.pdf" -> "C:\Users\me\a.pdf"; other texts get backslashes.
 std::string DIPathToWindowsPath(const char* diPath);

@@ -16,22 +16,13 @@ using testing_support::kRegExpandSz;
 using testing_support::kRegQword;
 using testing_support::kRegSz;
 using testing_support::SetRawValue;
+using testing_support::Utf16Bytes;
 
 constexpr int32_t kCurrentUser = 0;
 constexpr int32_t kLocalMachine = 1;
 
 std::u16string Ascii(std::string_view text) {
   return std::u16string(text.begin(), text.end());
-}
-
-// UTF-16 code units as little-endian bytes, the registry's own layout.
-std::string Bytes(std::u16string_view text) {
-  std::string bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
 }
 
 std::string LittleEndian(uint64_t value, size_t size) {
@@ -73,7 +64,7 @@ TEST_F(RegistryOpsTest, WriteStringCreatesParentsAndStoresTheTerminator) {
   std::string bytes;
   ASSERT_TRUE(GetRawValue(kCurrentUser, Key(u"a\\b\\c"), u"Name", &type, &bytes));
   EXPECT_EQ(type, kRegSz);
-  EXPECT_EQ(bytes, Bytes(text) + std::string(2, '\0'));
+  EXPECT_EQ(bytes, Utf16Bytes(text) + std::string(2, '\0'));
 }
 
 TEST_F(RegistryOpsTest, StringReadsTakeStoredBytesUpToTheFirstNul) {
@@ -84,12 +75,12 @@ TEST_F(RegistryOpsTest, StringReadsTakeStoredBytesUpToTheFirstNul) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"terminated", kRegSz, Bytes(u"abc") + std::string(2, '\0'), u"abc"},
-      {"no terminator", kRegSz, Bytes(u"abc"), u"abc"},
-      {"odd byte count", kRegSz, Bytes(u"abc") + "d", u"abc"},
-      {"embedded nul", kRegSz, Bytes(std::u16string(u"ab\0cd", 5)), u"ab"},
+      {"terminated", kRegSz, Utf16Bytes(u"abc") + std::string(2, '\0'), u"abc"},
+      {"no terminator", kRegSz, Utf16Bytes(u"abc"), u"abc"},
+      {"odd byte count", kRegSz, Utf16Bytes(u"abc") + "d", u"abc"},
+      {"embedded nul", kRegSz, Utf16Bytes(std::u16string(u"ab\0cd", 5)), u"ab"},
       {"empty data", kRegSz, "", u""},
-      {"expand string stays unexpanded", kRegExpandSz, Bytes(u"%TEMP%\\x") + std::string(2, '\0'),
+      {"expand string stays unexpanded", kRegExpandSz, Utf16Bytes(u"%TEMP%\\x") + std::string(2, '\0'),
        u"%TEMP%\\x"},
   };
   for (const Case& c : cases) {
@@ -103,7 +94,7 @@ TEST_F(RegistryOpsTest, StringReadsTakeStoredBytesUpToTheFirstNul) {
 
 TEST_F(RegistryOpsTest, StringReadFailsForOtherTypesAndMissingValuesLeavingTheOutput) {
   ASSERT_TRUE(WriteDword(kCurrentUser, Key(), u"Number", 7));
-  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"Binary", kRegBinary, Bytes(u"abc")));
+  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"Binary", kRegBinary, Utf16Bytes(u"abc")));
   for (const std::u16string& name :
        {std::u16string(u"Number"), std::u16string(u"Binary"), std::u16string(u"None")}) {
     std::u16string read = u"untouched";
@@ -157,7 +148,7 @@ TEST_F(RegistryOpsTest, NumberReadsRefuseOtherTypesAndSizes) {
   const Case cases[] = {
       {"dword", kRegDword, LittleEndian(5, 4), true, false},
       {"qword", kRegQword, LittleEndian(5, 8), false, true},
-      {"string", kRegSz, Bytes(u"5") + std::string(2, '\0'), false, false},
+      {"string", kRegSz, Utf16Bytes(u"5") + std::string(2, '\0'), false, false},
       {"binary of four bytes", kRegBinary, LittleEndian(5, 4), false, false},
       {"short dword", kRegDword, LittleEndian(5, 2), false, false},
       {"long dword", kRegDword, LittleEndian(5, 6), false, false},
@@ -293,7 +284,7 @@ TEST_F(RegistryOpsTest, EnumValuesGivesStringTextsAndEmptyTextsForOtherTypes) {
   ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"A-Binary", kRegBinary, "\x01\x02"));
   ASSERT_TRUE(WriteDword(kCurrentUser, Key(), u"B-Number", 42));
   ASSERT_TRUE(WriteString(kCurrentUser, Key(), u"C-Text", u"hello"));
-  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"D-Expand", kRegExpandSz, Bytes(u"%TEMP%")));
+  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"D-Expand", kRegExpandSz, Utf16Bytes(u"%TEMP%")));
   std::vector<NamedText> values;
   ASSERT_TRUE(EnumValues(kCurrentUser, Key(), values));
   EXPECT_EQ(values,

@@ -183,6 +183,16 @@ TEST_F(VerilunePdfCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
                            "broker: launched VantrelBroker.exe and opened its channel"}) {
     EXPECT_NE(log.find(std::string("]\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
   }
+
+  // The report went to the file asked for, the same to the byte as without protected mode.
+  const fs::path plain = verilune_.scratch() / "plain.csv";
+  ASSERT_EQ(
+      verilune_.Run({"--folder", (InstalledSamples() / "archive").string(), "-r", "--csv", plain.string()})
+          .exitCode,
+      0);
+  ASSERT_TRUE(fs::exists(csv));
+  EXPECT_FALSE(ReadFile(csv).empty());
+  EXPECT_EQ(ReadFile(csv), ReadFile(plain));
 }
 
 }  // namespace

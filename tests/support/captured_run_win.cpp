@@ -1,17 +1,10 @@
 #include <windows.h>
 
 #include "tests/support/captured_run.h"
+#include "tests/support/utf8_path.h"
 
 namespace testing_support {
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
 
 // One argument quoted the way the C runtime splits a command line back.
 std::wstring Quote(const std::wstring& arg) {
@@ -46,7 +39,7 @@ HANDLE OpenForChild(const std::filesystem::path& path, DWORD access, DWORD dispo
 int RunToFiles(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
   std::wstring commandLine = Quote(program.wstring());
-  for (const std::string& arg : args) commandLine += L" " + Quote(Wide(arg));
+  for (const std::string& arg : args) commandLine += L" " + Quote(PathFromUtf8(arg).wstring());
   HANDLE in = OpenForChild(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE out = OpenForChild(outFile, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = OpenForChild(errFile, GENERIC_WRITE, CREATE_ALWAYS);

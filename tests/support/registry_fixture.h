@@ -32,6 +32,9 @@ class RegistrySandbox {
 // keys and folders private to one test.
 std::u16string RandomHex8();
 
+// UTF-16 code units as little-endian bytes, the registry's own layout.
+std::string Utf16Bytes(std::u16string_view text);
+
 // Stores exactly `bytes` with `type`, creating the key. On Windows the bytes
 // are followed in memory by a non-zero unit, so nothing adds a terminator.
 bool SetRawValue(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t type,

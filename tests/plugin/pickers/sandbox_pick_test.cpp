@@ -97,7 +97,7 @@ TEST_F(PickerTest, SandboxedOpenGoesThroughTheHostDialog) {
   CSandboxFileDialog dialog(TRUE, "pdf", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kPdfFilter, nullptr);
   EXPECT_FALSE(dialog.IsVistaStyle());
   ASSERT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.GetPathName(), "C:\\Docs\\x.pdf");
+  EXPECT_EQ(dialog.GetPathName(), HostNativePath("/C/Docs/x.pdf")) << "the picked file by its own name";
   ASSERT_EQ(ui.Pickers().size(), 1u);
   const testing_support::ShownPicker& shown = ui.Pickers()[0];
   EXPECT_EQ(shown.origin, VuiOriginHost);
@@ -150,7 +150,8 @@ TEST_F(PickerTest, SandboxedMultiSelectLeavesOutAPathThatDoesNotConvert) {
   CSandboxFileDialog dialog(TRUE, "pdf", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, kPdfFilter,
                             nullptr);
   ASSERT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.m_pickedPaths, (std::vector<std::string>{"C:\\a.pdf", "C:\\b.pdf"}));
+  EXPECT_EQ(dialog.m_pickedPaths,
+            (std::vector<std::string>{HostNativePath("/C/a.pdf"), HostNativePath("/C/b.pdf")}));
   EXPECT_EQ(ui.Pickers().at(0).flags, 3u);
   EXPECT_EQ(Checkpoints(),
             (Trail{"CSandboxFileDialog::DoModal (open)", "sandboxpick::OpenFiles", "pick: ok"}));
@@ -163,7 +164,7 @@ TEST_F(PickerTest, SandboxedSaveAndItsFreeFunction) {
   CSandboxFileDialog dialog(FALSE, "csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                             "CSV Files (*.csv)|*.csv||", nullptr);
   ASSERT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.GetPathName(), "D:\\Out\\report.csv");
+  EXPECT_EQ(dialog.GetPathName(), HostNativePath("/D/Out/report.csv"));
   EXPECT_EQ(ui.Pickers().at(0).kind, VuiPickSave);
   EXPECT_EQ(ui.Pickers().at(0).defaultExtension, "") << "the host is not given the default extension";
   std::string path = "unchanged";
@@ -212,7 +213,7 @@ TEST_F(PickerTest, FolderPicker) {
   CSandboxFolderDialog picked(nullptr);
   picked.m_ofn.lpstrTitle = "Select Folder";
   ASSERT_EQ(picked.DoModal(), IDOK);
-  EXPECT_EQ(picked.GetFolderPath(), "C:\\Work\\In");
+  EXPECT_EQ(picked.GetFolderPath(), HostNativePath("/C/Work/In"));
   EXPECT_EQ(ui.Pickers().at(0).origin, VuiOriginHost);
   EXPECT_EQ(ui.Pickers().at(0).kind, VuiPickFolder);
   EXPECT_EQ(ui.Pickers().at(0).title, "Select Folder");

@@ -1,0 +1,146 @@
+#include "broker/registry_ops.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace broker::regops {
+namespace {
+
+using platform::reg::Access;
+using platform::reg::Key;
+using platform::reg::kFileNotFound;
+using platform::reg::kSuccess;
+
+// Subkey names up to 255 units plus the terminator; value names up to 16,383.
+constexpr uint32_t kKeyNameUnits = 256;
+constexpr uint32_t kValueNameUnits = 0x4000;
+
+// A fixed-size number: the type and the size stored must both match.
+template <typename Number>
+bool ReadNumber(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t wantedType,
+                Number& value) {
+  Key key;
+  if (key.Open(hive, path, Access::kRead) != kSuccess) return false;
+  uint32_t type = 0;
+  uint8_t data[sizeof(Number)] = {};
+  uint32_t size = sizeof(data);
+  if (key.Query(name, &type, data, &size) != kSuccess) return false;
+  if (type != wantedType || size != sizeof(data)) return false;
+  std::memcpy(&value, data, sizeof(value));
+  return true;
+}
+
+bool WriteBytes(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t type,
+                const void* data, uint32_t size) {
+  Key key;
+  if (key.Create(hive, path, Access::kWrite) != kSuccess) return false;
+  return key.Set(name, type, data, size) == kSuccess;
+}
+
+}  // namespace
+
+bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string& text) {
+  Key opened;
+  if (opened.Open(hive, key, Access::kRead) != kSuccess) return false;
+  return platform::reg::ReadString(opened, name, text);
+}
+
+bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text) {
+  const std::u16string data(text);
+  return WriteBytes(hive, key, name, platform::reg::kTypeSz, data.c_str(),
+                    static_cast<uint32_t>((data.size() + 1) * sizeof(char16_t)));
+}
+
+bool ReadDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t& value) {
+  return ReadNumber(hive, key, name, platform::reg::kTypeDword, value);
+}
+
+bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value) {
+  return WriteBytes(hive, key, name, platform::reg::kTypeDword, &value, sizeof(value));
+}
+
+bool ReadQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t& value) {
+  return ReadNumber(hive, key, name, platform::reg::kTypeQword, value);
+}
+
+bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value) {
+  return WriteBytes(hive, key, name, platform::reg::kTypeQword, &value, sizeof(value));
+}
+
+bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name) {
+  Key opened;
+  if (opened.Open(hive, key, Access::kWrite) != kSuccess) return false;
+  const platform::reg::Status result = opened.DeleteValue(name);
+  return result == kSuccess || result == kFileNotFound;
+}
+
+bool DeleteKey(int32_t hive, std::u16string_view key) {
+  const platform::reg::Status result = platform::reg::DeleteKey(hive, key);
+  return result == kSuccess || result == kFileNotFound;
+}
+
+bool DeleteTree(int32_t hive, std::u16string_view key) {
+  if (NamesRoot(key)) return false;
+  platform::reg::Status result = kSuccess;
+  {
+    Key opened;
+    const platform::reg::Status open = opened.Open(hive, key, Access::kAll);
+    if (open == kFileNotFound) return true;
+    if (open != kSuccess) return false;
+    result = opened.DeleteContents();
+  }
+  // The tree delete empties the key; the key itself goes here.
+  platform::reg::DeleteKey(hive, key);
+  return result == kSuccess;
+}
+
+bool KeyExists(int32_t hive, std::u16string_view key) {
+  Key opened;
+  return opened.Open(hive, key, Access::kRead) == kSuccess;
+}
+
+bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>& names, ListLimit* limit) {
+  Key opened;
+  if (opened.Open(hive, key, Access::kRead) != kSuccess) return false;
+  std::vector<std::u16string> found;
+  size_t used = 0;
+  char16_t name[kKeyNameUnits];
+  for (uint32_t index = 0;; ++index) {
+    uint32_t length = kKeyNameUnits;
+    if (opened.EnumKey(index, name, &length) != kSuccess) break;
+    if (!TakeUnits(limit, used, length + 1)) return false;
+    found.emplace_back(name, length);
+  }
+  names = std::move(found);
+  return true;
+}
+
+bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values, ListLimit* limit) {
+  Key opened;
+  if (opened.Open(hive, key, Access::kRead) != kSuccess) return false;
+  std::vector<NamedText> found;
+  size_t used = 0;
+  std::vector<char16_t> name(kValueNameUnits);
+  for (uint32_t index = 0;; ++index) {
+    uint32_t length = kValueNameUnits;
+    if (opened.EnumValue(index, name.data(), &length) != kSuccess) break;
+    NamedText entry{std::u16string(name.data(), length), {}};
+    platform::reg::ReadString(opened, entry.name, entry.text);  // stays empty for other types
+    if (!TakeUnits(limit, used, entry.name.size() + entry.text.size() + 2)) return false;
+    found.push_back(std::move(entry));
+  }
+  values = std::move(found);
+  return true;
+}
+
+bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination) {
+  Key from;
+  if (from.Open(hive, source, Access::kRead) != kSuccess) return false;
+  Key to;
+  if (to.Create(hive, destination, Access::kAll) != kSuccess) return false;
+  return from.CopyTreeTo(to) == kSuccess;
+}
+
+}  // namespace broker::regops

@@ -1,0 +1,71 @@
+// The registry as the product uses it, the same on every platform: the Win32
+// registry on Windows, the SQLite store of platform/posix on POSIX. Status
+// codes are the Win32 ones on both. Names are terminated at their first
+// U+0000, as the W calls would read them.
+#ifndef PLATFORM_REGISTRY_H_
+#define PLATFORM_REGISTRY_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::reg {
+
+using Status = int32_t;
+inline constexpr Status kSuccess = 0;
+inline constexpr Status kFileNotFound = 2;
+
+inline constexpr uint32_t kTypeSz = 1;
+inline constexpr uint32_t kTypeExpandSz = 2;
+inline constexpr uint32_t kTypeDword = 4;
+inline constexpr uint32_t kTypeQword = 11;
+
+// Hive 1 is HKEY_LOCAL_MACHINE, any other value HKEY_CURRENT_USER.
+inline constexpr int32_t kLocalMachine = 1;
+inline constexpr int32_t kCurrentUser = 0;
+
+enum class Access { kRead, kWrite, kAll };
+
+// An open key, closed by the destructor on every path out.
+class Key {
+ public:
+  Key() = default;
+  ~Key();
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+
+  Status Open(int32_t hive, std::u16string_view path, Access access);
+  // Creates missing keys on the way.
+  Status Create(int32_t hive, std::u16string_view path, Access access);
+
+  // Without `data`, the type and size only; with it, `*size` is the buffer's
+  // size in and the value's size out.
+  Status Query(std::u16string_view name, uint32_t* type, void* data, uint32_t* size) const;
+  // Stores the bytes as given.
+  Status Set(std::u16string_view name, uint32_t type, const void* data, uint32_t size) const;
+  Status DeleteValue(std::u16string_view name) const;
+  // Every value and subkey below this key, not the key itself.
+  Status DeleteContents() const;
+  // `*length` is the buffer's size in units (terminator included) in, the
+  // name's length out; anything but kSuccess ends an enumeration.
+  Status EnumKey(uint32_t index, char16_t* name, uint32_t* length) const;
+  Status EnumValue(uint32_t index, char16_t* name, uint32_t* length) const;
+  // Merges this key's values and subkeys into `destination`.
+  Status CopyTreeTo(const Key& destination) const;
+
+ private:
+  uintptr_t handle_ = 0;
+  bool open_ = false;
+};
+
+// A key without subkeys.
+Status DeleteKey(int32_t hive, std::u16string_view path);
+
+// REG_SZ or REG_EXPAND_SZ (unexpanded), up to the first U+0000. A stored
+// value may lack its terminator or end in half a unit; `text` is set only on
+// success.
+bool ReadString(const Key& key, std::u16string_view name, std::u16string& text);
+
+}  // namespace platform::reg
+
+#endif  // PLATFORM_REGISTRY_H_

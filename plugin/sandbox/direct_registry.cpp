@@ -1,0 +1,47 @@
+#include "platform/registry.h"
+#include "plugin/sandbox/direct_ops.h"
+
+namespace sandboxbroker::direct {
+namespace {
+
+using platform::reg::Access;
+using platform::reg::kCurrentUser;
+using platform::reg::Key;
+using platform::reg::kSuccess;
+
+bool SetValue(const std::u16string& key, const std::u16string& name, uint32_t type, const void* data,
+              uint32_t size) {
+  Key opened;
+  if (opened.Create(kCurrentUser, key, Access::kWrite) != kSuccess) return false;
+  return opened.Set(name, type, data, size) == kSuccess;
+}
+
+}  // namespace
+
+bool RegReadString(const std::u16string& key, const std::u16string& name, std::u16string* value) {
+  Key opened;
+  if (opened.Open(kCurrentUser, key, Access::kRead) != kSuccess) return false;
+  return platform::reg::ReadString(opened, name, *value);
+}
+
+bool RegWriteString(const std::u16string& key, const std::u16string& name, const std::u16string& value) {
+  return SetValue(key, name, platform::reg::kTypeSz, value.c_str(),
+                  static_cast<uint32_t>((value.size() + 1) * sizeof(char16_t)));
+}
+
+bool RegReadDword(const std::u16string& key, const std::u16string& name, uint32_t* value) {
+  Key opened;
+  if (opened.Open(kCurrentUser, key, Access::kRead) != kSuccess) return false;
+  uint32_t type = 0;
+  uint32_t data = 0;
+  uint32_t size = sizeof(data);
+  if (opened.Query(name, &type, &data, &size) != kSuccess || type != platform::reg::kTypeDword) return false;
+  *value = data;
+  return true;
+}
+
+bool RegWriteDword(const std::u16string& key, const std::u16string& name, uint32_t value) {
+  return SetValue(key, name, platform::reg::kTypeDword, &value, sizeof(value));
+}
+
+}  // namespace sandboxbroker::direct
