@@ -20,7 +20,8 @@ void BM_BrokerPing(benchmark::State& state) {
   }
   ipc::BrokerReply reply;
   for (auto _ : state) {
-    if (ipc::CallBroker(session.client(), OpPing, u"", u"", u"", reply) != 1 || reply.status != StatusOk) {
+    if (ipc::plugin_form::CallBroker(session.client(), OpPing, u"", u"", u"", reply) != 1 ||
+        reply.status != StatusOk) {
       state.SkipWithError("ping failed");
       break;
     }
@@ -40,9 +41,9 @@ void BM_BrokerRegistryWriteRead(benchmark::State& state) {
   std::uint64_t n = 0;
   for (auto _ : state) {
     const std::u16string text = u"/home/someone/Documents/PDF files/" + std::u16string(1, u'a' + n++ % 26);
-    if (ipc::CallBroker(session.client(), OpWriteString, key, u"FolderPath", text, reply) != 1 ||
+    if (ipc::plugin_form::CallBroker(session.client(), OpWriteString, key, u"FolderPath", text, reply) != 1 ||
         reply.status != StatusOk ||
-        ipc::CallBroker(session.client(), OpReadString, key, u"FolderPath", u"", reply) != 1 ||
+        ipc::plugin_form::CallBroker(session.client(), OpReadString, key, u"FolderPath", u"", reply) != 1 ||
         reply.text != text) {
       state.SkipWithError("write or read failed");
       break;

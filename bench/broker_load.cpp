@@ -82,11 +82,13 @@ Request MakeRequest(int i, const std::u16string& file) {
 }
 
 void Encode(const Request& request, std::vector<std::uint8_t>& out) {
-  const ipc::ParamValue params[5] = {
-      ipc::ParamValue::Scalar(ipc::TypeInt32, request.op), ipc::ParamValue::Scalar(ipc::TypeInt32, 0),
-      ipc::ParamValue::Wide(ipc::TypeWide, request.a), ipc::ParamValue::Wide(ipc::TypeWide, request.b),
-      ipc::ParamValue::Wide(ipc::TypeWide, request.c)};
-  ipc::Encoder encoder;
+  const ipc::plugin_form::ParamValue params[5] = {
+      ipc::plugin_form::ParamValue::Scalar(ipc::TypeInt32, request.op),
+      ipc::plugin_form::ParamValue::Scalar(ipc::TypeInt32, 0),
+      ipc::plugin_form::ParamValue::Wide(ipc::TypeWide, request.a),
+      ipc::plugin_form::ParamValue::Wide(ipc::TypeWide, request.b),
+      ipc::plugin_form::ParamValue::Wide(ipc::TypeWide, request.c)};
+  ipc::plugin_form::Encoder encoder;
   encoder.Begin(5);
   for (const auto& p : params) encoder.Add(p);
   encoder.Finish(ipc::MsgRequest);
@@ -104,7 +106,7 @@ int main() {
   const std::string appData = session.appData() + "/Vantrel0000beef/load.bin";
   const std::u16string file(appData.begin(), appData.end());
 
-  ipc::Decoder replies;
+  ipc::plugin_form::Decoder replies;
   int answered = 0, matching = 0;
   long early = -1;
   const auto started = std::chrono::steady_clock::now();
@@ -118,18 +120,18 @@ int main() {
     if (!session.client().Send(bytes.data(), bytes.size())) break;
     for (const Request& expected : batch) {
       int result = 0;
-      while ((result = replies.Run()) == ipc::Decoder::Progress) {
+      while ((result = replies.Run()) == ipc::plugin_form::Decoder::Progress) {
       }
-      while (result == ipc::Decoder::NeedMore) {
+      while (result == ipc::plugin_form::Decoder::NeedMore) {
         const auto chunk = session.client().Receive();
         if (chunk.empty()) break;
         replies.Append(chunk.data(), chunk.size());
-        while ((result = replies.Run()) == ipc::Decoder::Progress) {
+        while ((result = replies.Run()) == ipc::plugin_form::Decoder::Progress) {
         }
       }
-      if (result != ipc::Decoder::Complete) break;
+      if (result != ipc::plugin_form::Decoder::Complete) break;
       ++answered;
-      const ipc::ParamValue* p = replies.Params();
+      const ipc::plugin_form::ParamValue* p = replies.Params();
       if (replies.MessageId() == ipc::MsgReply && replies.Count() == 2 && p[0].value == expected.status &&
           p[1].wide == expected.text) {
         ++matching;

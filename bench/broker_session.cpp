@@ -60,8 +60,8 @@ bool BrokerSession::Start(const std::string& tag) {
 
   const std::u16string name = u"\\\\.\\pipe\\" + std::u16string(value.begin(), value.end());
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const PipeHandle handle = ConnectClientPipe(name);
-    if (handle != kInvalidPipe) return client_.Attach(handle);
+    const ipc::PipeHandle handle = ipc::ConnectClientPipe(name);
+    if (handle != ipc::kInvalidPipe) return client_.Attach(handle);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;

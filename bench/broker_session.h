@@ -23,13 +23,13 @@ class BrokerSession {
   // Closes the client and returns the broker's exit code (-1 when abnormal).
   int Finish();
 
-  PipeTransportWithMessagePump& client() { return client_; }
+  ipc::PipeTransportWithMessagePump& client() { return client_; }
   // The broker's application-data folder ($XDG_DATA_HOME).
   std::string appData() const { return folder_ + "/data"; }
   pid_t pid() const { return pid_; }
 
  private:
-  PipeTransportWithMessagePump client_;
+  ipc::PipeTransportWithMessagePump client_;
   pid_t pid_ = 0;
   std::string folder_;
 };

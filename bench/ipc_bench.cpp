@@ -59,13 +59,13 @@ BENCHMARK(BM_EncodeDecode8KText_Plugin);
 struct Connected {
   explicit Connected(const char* tag) {
     const std::u16string name = BenchPipeName(tag);
-    const PipeHandle serverEnd = CreateServerPipe(name);
-    std::thread connector([&] { client.Attach(ConnectClientPipe(name)); });
+    const ipc::PipeHandle serverEnd = ipc::CreateServerPipe(name);
+    std::thread connector([&] { client.Attach(ipc::ConnectClientPipe(name)); });
     server.Open(serverEnd, true);
     connector.join();
   }
-  PipeTransportWithMessagePump server;
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump server;
+  ipc::PipeTransportWithMessagePump client;
 };
 
 void BM_PingRoundTrip(benchmark::State& state) {
@@ -73,7 +73,8 @@ void BM_PingRoundTrip(benchmark::State& state) {
   std::thread server([&] { testing_support::ServePings(pipe.server); });
   ipc::BrokerReply reply;
   for (auto _ : state) {
-    if (ipc::CallBroker(pipe.client, OpPing, u"", u"", u"", reply) != 1) state.SkipWithError("call failed");
+    if (ipc::plugin_form::CallBroker(pipe.client, OpPing, u"", u"", u"", reply) != 1)
+      state.SkipWithError("call failed");
   }
   pipe.client.Close();
   server.join();
@@ -84,7 +85,7 @@ void BM_PingRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_PingRoundTrip)->UseRealTime();
 
 // Reads exactly `size` bytes through the transport's Receive.
-bool ReadExactly(PipeTransportWithMessagePump& t, std::size_t size) {
+bool ReadExactly(ipc::PipeTransportWithMessagePump& t, std::size_t size) {
   while (size > 0) {
     const auto chunk = t.Receive();
     if (chunk.empty() || chunk.size() > size) return false;

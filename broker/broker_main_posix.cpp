@@ -1,7 +1,7 @@
 #include <string>
 
 #include "broker/broker_run.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 // POSIX has no single command line, so it is rebuilt by joining argv with
 // single spaces and read by the same rules as on Windows.

@@ -11,7 +11,7 @@
 #include "platform/posix/desktop_open.h"
 #include "platform/posix/file_copy.h"
 #include "platform/posix/folders.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 namespace broker::sys {
 namespace {

@@ -8,7 +8,9 @@
 
 #include "ipc/server_tuple.h"
 
-class VantrelBrokerRegistrySvc : public ServerTuple_5_2 {
+namespace broker {
+
+class VantrelBrokerRegistrySvc : public ipc::broker_form::ServerTuple_5_2 {
  public:
   // Never lets an exception out: one is answered as status 3.
   void Serve(std::int32_t op, std::int32_t hive, const std::u16string& textA, const std::u16string& textB,
@@ -20,5 +22,7 @@ class VantrelBrokerRegistrySvc : public ServerTuple_5_2 {
                                     const std::u16string& textB, const std::u16string& textC,
                                     std::u16string& result);
 };
+
+}  // namespace broker
 
 #endif  // BROKER_REGISTRY_SVC_H_

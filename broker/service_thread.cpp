@@ -12,20 +12,20 @@
 
 namespace broker {
 
-int ServePipe(PipeHandle pipe, StartSignals& signals) {
-  PipeTransportWithMessagePump transport;
+int ServePipe(ipc::PipeHandle pipe, StartSignals& signals) {
+  ipc::PipeTransportWithMessagePump transport;
   transport.SetPump(false);
   if (!transport.Open(pipe, true)) {
     signals.Failed();
     transport.Close();
     transport.ReleaseBuffer();
-    return pipe == kInvalidPipe ? ServiceInvalidHandle : ServiceConnectFailed;
+    return pipe == ipc::kInvalidPipe ? ServiceInvalidHandle : ServiceConnectFailed;
   }
 
   // One request service for the life of the process; it keeps no state.
-  static VantrelBrokerRegistrySvc registrySvc;
-  auto services =
-      std::unique_ptr<VantrelPluginServiceManager>(new (std::nothrow) VantrelPluginServiceManager);
+  static broker::VantrelBrokerRegistrySvc registrySvc;
+  auto services = std::unique_ptr<ipc::broker_form::VantrelPluginServiceManager>(
+      new (std::nothrow) ipc::broker_form::VantrelPluginServiceManager);
   if (!services) {
     signals.Failed();
     transport.Close();
@@ -36,14 +36,14 @@ int ServePipe(PipeHandle pipe, StartSignals& signals) {
   signals.Connected();
 
   {
-    BadMessageRecv unhandled;
-    ipc::Channel<PipeTransportWithMessagePump, ipc::Encoder, ipc::Decoder> channel(transport, services.get(),
-                                                                                   &unhandled);
+    ipc::broker_form::BadMessageRecv unhandled;
+    ipc::Channel<ipc::PipeTransportWithMessagePump, ipc::broker_form::Encoder, ipc::broker_form::Decoder>
+        channel(transport, services.get(), &unhandled);
     channel.Receive();
   }
 
   services.reset();
-  SbxPISDKGetHandleToPluginIPCChannelSvc::CloseBrokerEnd();
+  ipc::broker_form::SbxPISDKGetHandleToPluginIPCChannelSvc::CloseBrokerEnd();
   transport.ReleaseBuffer();
   transport.Close();
   return ServiceEnded;

@@ -24,7 +24,7 @@ enum ServiceEnd : int {
 };
 
 // Owns `pipe` from the call on and closes it before returning.
-int ServePipe(PipeHandle pipe, StartSignals& signals);
+int ServePipe(ipc::PipeHandle pipe, StartSignals& signals);
 
 }  // namespace broker
 

@@ -12,7 +12,7 @@
 namespace {
 
 template <class Int>
-class Recorder : public BasicMsgHandlerBase<Int> {
+class Recorder : public ipc::BasicMsgHandlerBase<Int> {
  public:
   int OnMsgIn(std::int32_t id, ipc::BasicMsgSender<Int>&, const ipc::BasicParamValue<Int>* params,
               int count) override {

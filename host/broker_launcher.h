@@ -2,8 +2,10 @@
 #ifndef HOST_BROKER_LAUNCHER_H_
 #define HOST_BROKER_LAUNCHER_H_
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace host {
@@ -16,6 +18,20 @@ int64_t LaunchBroker(const std::filesystem::path& program);
 
 // A pipe value not used before by this process.
 std::u16string FreshPipeValue();
+
+// The started broker program, one per operating system. Letting go of it
+// never ends the program: the broker ends with this process or its pipe.
+class BrokerProcess {
+ public:
+  // Null when `program` cannot be started.
+  static std::unique_ptr<BrokerProcess> Start(const std::filesystem::path& program,
+                                              const std::u16string& pipeValue);
+  virtual ~BrokerProcess() = default;
+
+  virtual std::uint32_t Id() const = 0;
+  // Waits up to `wait` for the program to end; true once it has.
+  virtual bool EndsWithin(std::chrono::milliseconds wait) = 0;
+};
 
 }  // namespace host
 

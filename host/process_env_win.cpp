@@ -7,26 +7,18 @@
 #include <vector>
 
 #include "host/process_env.h"
+#include "platform/utf.h"
 
 namespace host {
 namespace {
 
 std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
+  const std::u16string wide = platform::Utf8ToUtf16(text);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string text(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr,
-                      nullptr);
-  return text;
+  return platform::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "host/table_server.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -12,6 +13,7 @@
 #include "host/host_dialogs.h"
 #include "host/host_failure.h"
 #include "host/xmp_text.h"
+#include "platform/hostapi/hft_entries.h"
 
 struct ASTextOpaque {
   std::string text;
@@ -630,6 +632,14 @@ TableServer::TableServer(PdfModel& model) : impl_(std::make_unique<Impl>(model))
   Init(s, s.pdsRead);
   Init(s, s.win);
   Init(s, s.acroColor);
+  // A table served with a hole would answer "no operation" only when a
+  // module first calls it; refuse to start instead.
+  for (std::size_t i = 0; i < hostapi::kTableCount; ++i) {
+    if (s.headers[i] == nullptr || hostapi::EmptyEntries(*s.headers[i]) != 0) {
+      std::fprintf(stderr, "host table %s is served with an empty operation slot\n", hostapi::kTableNames[i]);
+      std::abort();
+    }
+  }
   gCurrent = impl_.get();
 }
 

@@ -1,6 +1,9 @@
 #include "host/xmp_text.h"
 
 #include <cstdint>
+#include <string>
+
+#include "platform/utf.h"
 
 namespace host {
 namespace {
@@ -39,48 +42,22 @@ Detected Detect(std::string_view p) {
   return {Encoding::kEightBit, 0};
 }
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp == 0) return;
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+// A zero character ends nothing in a packet; it is dropped like the 8-bit
+// form's zero bytes.
+std::string WithoutNul(std::string text) {
+  std::erase(text, '\0');
+  return text;
 }
 
 std::string FromUtf16(std::string_view p, bool bigEndian) {
-  std::string out;
-  out.reserve(p.size() / 2);
-  auto unit = [&](size_t i) -> char32_t {
-    return bigEndian ? (At(p, i) << 8) | At(p, i + 1) : (At(p, i + 1) << 8) | At(p, i);
-  };
+  std::u16string units;
+  units.reserve(p.size() / 2);
   const size_t end = p.size() & ~size_t{1};  // a stray last byte is no character
   for (size_t i = 0; i < end; i += 2) {
-    const char32_t u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 2 < end) {
-      const char32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    AppendUtf8(out, u);
+    units.push_back(
+        static_cast<char16_t>(bigEndian ? (At(p, i) << 8) | At(p, i + 1) : (At(p, i + 1) << 8) | At(p, i)));
   }
-  return out;
+  return WithoutNul(platform::Utf16ToUtf8(units));
 }
 
 std::string FromUtf32(std::string_view p, bool bigEndian) {
@@ -91,7 +68,7 @@ std::string FromUtf32(std::string_view p, bool bigEndian) {
     const char32_t cp =
         bigEndian ? (char32_t{At(p, i)} << 24) | (At(p, i + 1) << 16) | (At(p, i + 2) << 8) | At(p, i + 3)
                   : (char32_t{At(p, i + 3)} << 24) | (At(p, i + 2) << 16) | (At(p, i + 1) << 8) | At(p, i);
-    AppendUtf8(out, cp);
+    if (cp != 0) platform::AppendUtf8(out, cp);
   }
   return out;
 }

@@ -2,7 +2,7 @@
 
 #include "ipc/debug_output.h"
 
-namespace ipc {
+namespace ipc::plugin_form {
 
 std::array<ParamValue, 5> BuildRequest(std::int32_t op, const std::u16string& textA,
                                        const std::u16string& textB, const std::u16string& textC) {
@@ -42,4 +42,4 @@ bool RpcReplyHandler::OnMsgArgConvertError(std::int32_t) {
   return false;
 }
 
-}  // namespace ipc
+}  // namespace ipc::plugin_form

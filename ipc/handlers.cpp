@@ -4,14 +4,12 @@
 
 #include "ipc/debug_output.h"
 
-namespace ipc {
+namespace ipc::broker_form {
 
 int MsgOut::SendOut(MsgSender& channel, std::int32_t id, std::initializer_list<const ParamValue*> params) {
   const std::vector<const ParamValue*> list(params);
   return channel.Send(id, list.data(), static_cast<int>(list.size()));
 }
-
-}  // namespace ipc
 
 bool MessageHandler::OnMsgArgCountError(int) {
   return false;
@@ -21,7 +19,7 @@ bool MessageHandler::OnMsgArgConvertError(std::int32_t) {
   return false;
 }
 
-int BadMessageRecv::OnMsgIn(std::int32_t, ipc::MsgSender&, const ipc::ParamValue*, int) {
+int BadMessageRecv::OnMsgIn(std::int32_t, MsgSender&, const ParamValue*, int) {
   return ipc::ResultDefaultHandler;
 }
 
@@ -35,3 +33,5 @@ bool SandboxPISvcBase::OnMsgArgConvertError(std::int32_t) {
   ipc::DebugOutput("!! svc:OnMsgArgCountError");
   return false;
 }
+
+}  // namespace ipc::broker_form

@@ -8,7 +8,7 @@
 
 #include "ipc/broker_form.h"
 
-namespace ipc {
+namespace ipc::broker_form {
 
 // Lets a handler send on the channel its message arrived on.
 class MsgOut {
@@ -26,8 +26,6 @@ class MsgIn {
   std::int32_t msgInId_;
 };
 
-}  // namespace ipc
-
 class MessageHandler : public MsgHandlerBase {
  public:
   bool OnMsgArgCountError(int count) override;
@@ -37,15 +35,17 @@ class MessageHandler : public MsgHandlerBase {
 // The broker's default handler: any message nobody serves ends the loop.
 class BadMessageRecv : public MessageHandler {
  public:
-  int OnMsgIn(std::int32_t id, ipc::MsgSender& channel, const ipc::ParamValue* params, int count) override;
+  int OnMsgIn(std::int32_t id, MsgSender& channel, const ParamValue* params, int count) override;
 };
 
 // Base of the broker's services. A wrong count or type is only reported;
 // the request gets no reply and the channel keeps serving.
-class SandboxPISvcBase : public MsgHandlerBase, public ipc::MsgOut {
+class SandboxPISvcBase : public MsgHandlerBase, public MsgOut {
  public:
   bool OnMsgArgCountError(int count) override;
   bool OnMsgArgConvertError(std::int32_t expectedType) override;
 };
+
+}  // namespace ipc::broker_form
 
 #endif  // IPC_HANDLERS_H_

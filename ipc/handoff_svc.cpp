@@ -6,6 +6,8 @@
 #include "ipc/param_converter.h"
 #include "ipc/pipe_handoff.h"
 
+namespace ipc::broker_form {
+
 namespace {
 
 std::atomic<std::uint32_t> g_sequence{0};
@@ -32,8 +34,8 @@ void SbxPISDKGetHandleToPluginIPCChannelSvc::CloseBrokerEnd() {
   BrokerEnd().ReleaseBuffer();
 }
 
-int SbxPISDKGetHandleToPluginIPCChannelSvc::OnMsgIn(std::int32_t id, ipc::MsgSender& channel,
-                                                    const ipc::ParamValue* params, int count) {
+int SbxPISDKGetHandleToPluginIPCChannelSvc::OnMsgIn(std::int32_t id, MsgSender& channel,
+                                                    const ParamValue* params, int count) {
   if (id != MsgInId()) return ipc::ResultNoHandler;
   if (count != 1) {
     OnMsgArgCountError(count);
@@ -46,11 +48,12 @@ int SbxPISDKGetHandleToPluginIPCChannelSvc::OnMsgIn(std::int32_t id, ipc::MsgSen
   }
   const std::u16string name = NextPipeName();
   const ipc::HandoffResult made = ipc::HandOffNewPipe(static_cast<std::uint32_t>(pid), name);
-  const ipc::ParamValue error =
-      MsgParamConverter::FromInt(ipc::TypeUInt32, static_cast<std::int32_t>(made.error));
-  const ipc::ParamValue handle =
+  const ParamValue error = MsgParamConverter::FromInt(ipc::TypeUInt32, static_cast<std::int32_t>(made.error));
+  const ParamValue handle =
       MsgParamConverter::FromInt(ipc::TypeHandle, static_cast<std::int32_t>(made.handle));
   const int sent = SendOut(channel, ipc::MsgGetHandleReply, {&error, &handle});
   if (made.handle != -1) BrokerEnd().Attach(ipc::OpenHandedOffClientEnd(name));
   return sent;
 }
+
+}  // namespace ipc::broker_form

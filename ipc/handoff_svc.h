@@ -7,16 +7,20 @@
 
 #include "ipc/handlers.h"
 
-class SbxPISDKGetHandleToPluginIPCChannelSvc : public SandboxPISvcBase, public ipc::MsgIn {
- public:
-  SbxPISDKGetHandleToPluginIPCChannelSvc() : ipc::MsgIn(ipc::MsgGetHandle) {}
+namespace ipc::broker_form {
 
-  int OnMsgIn(std::int32_t id, ipc::MsgSender& channel, const ipc::ParamValue* params, int count) override;
+class SbxPISDKGetHandleToPluginIPCChannelSvc : public SandboxPISvcBase, public MsgIn {
+ public:
+  SbxPISDKGetHandleToPluginIPCChannelSvc() : MsgIn(ipc::MsgGetHandle) {}
+
+  int OnMsgIn(std::int32_t id, MsgSender& channel, const ParamValue* params, int count) override;
 
   // "\\.\pipe\ko.<own pid>.<tick count>.<next sequence number>", lowercase hex.
   static std::u16string NextPipeName();
   // Closes the broker's end of the most recent pipe, when the service ends.
   static void CloseBrokerEnd();
 };
+
+}  // namespace ipc::broker_form
 
 #endif  // IPC_HANDOFF_SVC_H_

@@ -16,20 +16,16 @@ class BasicMsgSender {
   virtual ~BasicMsgSender() = default;
 };
 
-}  // namespace ipc
-
 template <class Int>
 class BasicMsgHandlerBase {
  public:
   // Non-zero ends the receive loop with that result.
-  virtual int OnMsgIn(std::int32_t id, ipc::BasicMsgSender<Int>& channel,
-                      const ipc::BasicParamValue<Int>* params, int count) = 0;
+  virtual int OnMsgIn(std::int32_t id, BasicMsgSender<Int>& channel, const BasicParamValue<Int>* params,
+                      int count) = 0;
   virtual bool OnMsgArgCountError(int count) = 0;
   virtual bool OnMsgArgConvertError(std::int32_t expectedType) = 0;
   virtual ~BasicMsgHandlerBase() = default;
 };
-
-namespace ipc {
 
 // Finds the handler for a message id; null when there is none.
 template <class Int>

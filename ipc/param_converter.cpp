@@ -2,7 +2,9 @@
 
 #include <utility>
 
-bool MsgParamConverter::ToText(const ipc::ParamValue& value, std::u16string& out) {
+namespace ipc::broker_form {
+
+bool MsgParamConverter::ToText(const ParamValue& value, std::u16string& out) {
   if (value.type == ipc::TypeWide) {
     out = value.wide;
     return true;
@@ -14,16 +16,18 @@ bool MsgParamConverter::ToText(const ipc::ParamValue& value, std::u16string& out
   return false;
 }
 
-bool MsgParamConverter::ToInt(const ipc::ParamValue& value, std::int32_t type, std::int32_t& out) {
+bool MsgParamConverter::ToInt(const ParamValue& value, std::int32_t type, std::int32_t& out) {
   if (value.type != type) return false;
   out = value.value;
   return true;
 }
 
-ipc::ParamValue MsgParamConverter::FromInt(std::int32_t type, std::int32_t value) {
-  return ipc::ParamValue::Scalar(type, value);
+ParamValue MsgParamConverter::FromInt(std::int32_t type, std::int32_t value) {
+  return ParamValue::Scalar(type, value);
 }
 
-ipc::ParamValue MsgParamConverter::FromText(std::u16string text) {
-  return ipc::ParamValue::Wide(ipc::TypeWide, std::move(text));
+ParamValue MsgParamConverter::FromText(std::u16string text) {
+  return ParamValue::Wide(ipc::TypeWide, std::move(text));
 }
+
+}  // namespace ipc::broker_form

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ipc {
+
 // A HANDLE on Windows, a file descriptor on POSIX.
 using PipeHandle = std::intptr_t;
 inline constexpr PipeHandle kInvalidPipe = -1;
@@ -62,5 +64,7 @@ bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid);
 
 // Closes a handle that no transport owns.
 void ClosePipeHandle(PipeHandle handle);
+
+}  // namespace ipc
 
 #endif  // IPC_PIPE_TRANSPORT_H_

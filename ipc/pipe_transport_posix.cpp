@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "ipc/pipe_transport.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
+
+namespace ipc {
 
 namespace {
 
@@ -136,3 +138,5 @@ bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid) {
 void ClosePipeHandle(PipeHandle handle) {
   if (handle != kInvalidPipe) close(Fd(handle));
 }
+
+}  // namespace ipc

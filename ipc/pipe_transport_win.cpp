@@ -2,6 +2,8 @@
 
 #include "ipc/pipe_transport.h"
 
+namespace ipc {
+
 namespace {
 
 // QS_ALLINPUT as newer headers define it (with touch and pointer input).
@@ -137,3 +139,5 @@ bool PipeServerIs(PipeHandle handle, std::uint32_t serverPid) {
 void ClosePipeHandle(PipeHandle handle) {
   if (handle != kInvalidPipe) CloseHandle(H(handle));
 }
+
+}  // namespace ipc

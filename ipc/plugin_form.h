@@ -1,5 +1,5 @@
 // The plug-in's form of the codec: a 64-bit integer field (whole handles).
-// A translation unit includes either this or broker_form.h, never both.
+// Its names live in their own namespace, so they never mean the other form.
 #ifndef IPC_PLUGIN_FORM_H_
 #define IPC_PLUGIN_FORM_H_
 
@@ -10,15 +10,14 @@
 #include "ipc/msg_handler.h"
 #include "ipc/param_value.h"
 
-namespace ipc {
+namespace ipc::plugin_form {
 using WireInt = std::int64_t;
 using ParamValue = BasicParamValue<WireInt>;
 using Encoder = BasicEncoder<WireInt>;
 using Decoder = BasicDecoder<WireInt>;
 using MsgSender = BasicMsgSender<WireInt>;
 using ServiceLookup = BasicServiceLookup<WireInt>;
-}  // namespace ipc
-
-using MsgHandlerBase = BasicMsgHandlerBase<ipc::WireInt>;
+using MsgHandlerBase = BasicMsgHandlerBase<WireInt>;
+}  // namespace ipc::plugin_form
 
 #endif  // IPC_PLUGIN_FORM_H_

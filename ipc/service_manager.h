@@ -7,7 +7,9 @@
 
 #include "ipc/handoff_svc.h"
 
-class SandboxPIServiceManager : public ipc::ServiceLookup {
+namespace ipc::broker_form {
+
+class SandboxPIServiceManager : public ServiceLookup {
  public:
   // Message 3 is always served; every other id has no handler here.
   MsgHandlerBase* Lookup(std::int32_t id) override;
@@ -24,5 +26,7 @@ class VantrelPluginServiceManager : public SandboxPIServiceManager {
  private:
   std::map<std::int32_t, MsgHandlerBase*> services_;
 };
+
+}  // namespace ipc::broker_form
 
 #endif  // IPC_SERVICE_MANAGER_H_

@@ -1,6 +1,6 @@
 #include "plugin/pickers/sandbox_file_dialog.h"
 
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 #include "plugin/pickers/sandbox_pick.h"
 #include "plugin/sandbox/sandbox_env.h"
 

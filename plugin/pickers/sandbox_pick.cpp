@@ -4,8 +4,8 @@
 
 #include "platform/hostapi/host_calls.h"
 #include "platform/ui/file_dialog.h"
+#include "plugin/diag/sandbox_diag.h"
 #include "plugin/pickers/native_path.h"
-#include "plugin/pickers/sandbox_diag.h"
 #include "plugin/sandbox/sandbox_env.h"
 
 namespace sandboxpick {

@@ -1,6 +1,6 @@
 #include "plugin/sandbox/ansi_text.h"
 
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 namespace sandboxbroker {
 

@@ -9,7 +9,7 @@
 #include "ipc/client_call.h"
 #include "ipc/pipe_transport.h"
 #include "platform/hostapi/host_calls.h"
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/broker_handle.h"
 #include "plugin/sandbox/number_text.h"
@@ -23,7 +23,7 @@ constexpr char16_t kBrokerExe[] = u"VantrelBroker.exe";
 // Process-wide and never released: the channel and its handle live until the
 // process ends, shared with any plug-in that adopted them.
 ConnectState gState = NotTried;
-PipeTransportWithMessagePump* gChannel = nullptr;
+ipc::PipeTransportWithMessagePump* gChannel = nullptr;
 
 // The handle adoption or the launch obtained: the channel's own.
 int64_t PublishedHandle() {
@@ -31,9 +31,9 @@ int64_t PublishedHandle() {
 }
 
 // Holds `handle` in the channel object, creating it when there is none.
-bool SetChannel(PipeHandle handle) {
+bool SetChannel(ipc::PipeHandle handle) {
   if (gChannel == nullptr) {
-    gChannel = new (std::nothrow) PipeTransportWithMessagePump();
+    gChannel = new (std::nothrow) ipc::PipeTransportWithMessagePump();
     if (gChannel == nullptr) return false;
   }
   gChannel->Attach(handle);
@@ -45,10 +45,10 @@ bool Adopt() {
   if (!text) return false;
   const uint64_t value = ParseHex64(*text);
   if (value == 0 || value == std::numeric_limits<uint64_t>::max()) return false;
-  const PipeHandle duplicate = DuplicateChannelHandle(value);
-  if (duplicate == kInvalidPipe) return false;
+  const ipc::PipeHandle duplicate = DuplicateChannelHandle(value);
+  if (duplicate == ipc::kInvalidPipe) return false;
   if (!SetChannel(duplicate)) {
-    ClosePipeHandle(duplicate);
+    ipc::ClosePipeHandle(duplicate);
     return false;
   }
   sandboxdiag::Note("broker: adopted the channel another Vantrel plug-in opened");
@@ -110,7 +110,7 @@ bool Connect() {
 }
 
 bool OpenChannelViaHost(const std::u16string& exeName) {
-  if (gChannel != nullptr) return gChannel->handle() != kInvalidPipe;
+  if (gChannel != nullptr) return gChannel->handle() != ipc::kInvalidPipe;
   if (!sandboxenv::EnsureSandboxHFT()) return false;
   int64_t handle = -1;
   DURING
@@ -121,7 +121,7 @@ bool OpenChannelViaHost(const std::u16string& exeName) {
   handle = -1;
   END_HANDLER
   if (handle == -1) return false;
-  return SetChannel(static_cast<PipeHandle>(handle));
+  return SetChannel(static_cast<ipc::PipeHandle>(handle));
 }
 
 bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB, const std::u16string& textC,
@@ -131,7 +131,7 @@ bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB,
   if (gChannel != nullptr) {
     gChannel->SetPump(false);
     try {
-      outcome = ipc::CallBroker(*gChannel, static_cast<int32_t>(op), textA, textB, textC, reply);
+      outcome = ipc::plugin_form::CallBroker(*gChannel, static_cast<int32_t>(op), textA, textB, textC, reply);
     } catch (...) {
       outcome = ipc::ResultNoBuffer;
     }
@@ -149,7 +149,7 @@ namespace testing {
 
 void Reset() {
   // A channel is never released; a forgotten one stays reachable here.
-  static auto* retired = new std::vector<PipeTransportWithMessagePump*>();
+  static auto* retired = new std::vector<ipc::PipeTransportWithMessagePump*>();
   if (gChannel != nullptr) retired->push_back(gChannel);
   gState = NotTried;
   gChannel = nullptr;

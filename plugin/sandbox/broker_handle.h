@@ -19,7 +19,7 @@ void PublishChannel(const std::u16string& text);
 
 // A duplicate, owned by this process, of the handle `value` names; the
 // invalid handle when `value` is not an open pipe end of this process.
-PipeHandle DuplicateChannelHandle(uint64_t value);
+ipc::PipeHandle DuplicateChannelHandle(uint64_t value);
 
 // Lets the program the broker starts come to the front.
 void AllowAnyForegroundWindow();

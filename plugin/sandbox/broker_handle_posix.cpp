@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "plugin/sandbox/broker_handle.h"
 
 namespace sandboxbroker {
@@ -30,13 +30,13 @@ void PublishChannel(const std::u16string& text) {
 }
 
 // Descriptors stand in for handles; only a socket can be the channel.
-PipeHandle DuplicateChannelHandle(uint64_t value) {
-  if (value > static_cast<uint64_t>(INT32_MAX)) return kInvalidPipe;
+ipc::PipeHandle DuplicateChannelHandle(uint64_t value) {
+  if (value > static_cast<uint64_t>(INT32_MAX)) return ipc::kInvalidPipe;
   const int fd = static_cast<int>(value);
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) return kInvalidPipe;
+  if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) return ipc::kInvalidPipe;
   const int duplicate = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  return duplicate < 0 ? kInvalidPipe : static_cast<PipeHandle>(duplicate);
+  return duplicate < 0 ? ipc::kInvalidPipe : static_cast<ipc::PipeHandle>(duplicate);
 }
 
 void AllowAnyForegroundWindow() {}

@@ -20,19 +20,19 @@ void PublishChannel(const std::u16string& text) {
   SetEnvironmentVariableW(kVariable, reinterpret_cast<const wchar_t*>(text.c_str()));
 }
 
-PipeHandle DuplicateChannelHandle(uint64_t value) {
+ipc::PipeHandle DuplicateChannelHandle(uint64_t value) {
   HANDLE duplicate = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value)),
                        GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-    return kInvalidPipe;
+    return ipc::kInvalidPipe;
   }
   // Pseudo handles and handles of other kinds duplicate too; only a pipe end
   // can be the published channel.
   if (GetFileType(duplicate) != FILE_TYPE_PIPE) {
     CloseHandle(duplicate);
-    return kInvalidPipe;
+    return ipc::kInvalidPipe;
   }
-  return reinterpret_cast<PipeHandle>(duplicate);
+  return reinterpret_cast<ipc::PipeHandle>(duplicate);
 }
 
 void AllowAnyForegroundWindow() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ipc/wire.h"
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/broker_handle.h"

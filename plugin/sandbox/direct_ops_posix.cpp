@@ -1,6 +1,6 @@
 #include "platform/posix/desktop_open.h"
 #include "platform/posix/file_copy.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "plugin/sandbox/direct_ops.h"
 
 namespace sandboxbroker::direct {

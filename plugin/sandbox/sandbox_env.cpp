@@ -1,7 +1,7 @@
 #include "plugin/sandbox/sandbox_env.h"
 
 #include "platform/hostapi/host_calls.h"
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 #include "plugin/sandbox/integrity_token.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 
@@ -48,7 +48,7 @@ bool IsValidTable(HFT table) {
 
 void Initialize() {
   RequestSandboxHFT();
-  sandboxdiag::Install();
+  sandboxdiag::Install(IsLowIntegrity());
   if (gSandboxHFT == nullptr) {
     sandboxdiag::Note("SandboxHFT not exported by this Acrobat - persistence stays on the direct Win32 path");
     return;

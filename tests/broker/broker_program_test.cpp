@@ -48,21 +48,22 @@ std::string Tail(const std::u16string& pipeName, const std::string& pid) {
 
 // Connects to the broker's pipe once it exists; false when the broker ended
 // first or the pipe never came.
-bool Connect(PipeTransportWithMessagePump& client, const std::u16string& name, ChildProcess& broker) {
+bool Connect(ipc::PipeTransportWithMessagePump& client, const std::u16string& name, ChildProcess& broker) {
   const auto deadline = std::chrono::steady_clock::now() + kEnds;
   while (std::chrono::steady_clock::now() < deadline) {
-    const PipeHandle handle = ConnectClientPipe(name);
-    if (handle != kInvalidPipe) return client.Attach(handle);
+    const ipc::PipeHandle handle = ipc::ConnectClientPipe(name);
+    if (handle != ipc::kInvalidPipe) return client.Attach(handle);
     if (broker.Wait(10ms) != kStillRunning) return false;
   }
   return false;
 }
 
-ipc::BrokerReply Call(PipeTransportWithMessagePump& client, std::int32_t op, const std::u16string& a = {},
-                      const std::u16string& b = {}, const std::u16string& c = {}) {
+ipc::BrokerReply Call(ipc::PipeTransportWithMessagePump& client, std::int32_t op,
+                      const std::u16string& a = {}, const std::u16string& b = {},
+                      const std::u16string& c = {}) {
   ipc::BrokerReply reply;
   reply.status = 99;
-  EXPECT_EQ(ipc::CallBroker(client, op, a, b, c, reply), 1);
+  EXPECT_EQ(ipc::plugin_form::CallBroker(client, op, a, b, c, reply), 1);
   return reply;
 }
 
@@ -89,7 +90,7 @@ TEST(BrokerProgramTest, AnswersPingsAndRegistryRequestsThenEndsWhenThePeerCloses
   const std::u16string name = testing_support::UniquePipeName(u"serve");
   ChildProcess broker;
   ASSERT_TRUE(broker.Start(Broker(), Tail(name, SelfPid())));
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump client;
   ASSERT_TRUE(Connect(client, name, broker));
 
   const std::u16string key = box.key() + u"\\Program";
@@ -132,16 +133,16 @@ TEST(BrokerProgramTest, RefusalsAndBadRequestsAreLoggedAndServingGoesOn) {
   const std::u16string name = testing_support::UniquePipeName(u"logged");
   ChildProcess broker;
   ASSERT_TRUE(broker.StartCapturingDebugOutput(Broker(), Tail(name, SelfPid())));
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump client;
   ASSERT_TRUE(Connect(client, name, broker));
 
   const ipc::BrokerReply refused = Call(client, OpReadString, u"Software\\Microsoft", u"x");
   EXPECT_EQ(refused.status, static_cast<std::uint32_t>(StatusRefused));
   EXPECT_EQ(refused.text, u"");
   // Message 6 with four parameters gets no reply at all.
-  ipc::Encoder fourParams;
+  ipc::plugin_form::Encoder fourParams;
   fourParams.Begin(4);
-  for (int i = 0; i < 4; ++i) fourParams.Add(ipc::ParamValue::Scalar(ipc::TypeInt32, OpPing));
+  for (int i = 0; i < 4; ++i) fourParams.Add(ipc::plugin_form::ParamValue::Scalar(ipc::TypeInt32, OpPing));
   fourParams.Finish(ipc::MsgRequest);
   ASSERT_TRUE(client.Send(fourParams.Bytes().data(), fourParams.Bytes().size()));
   EXPECT_EQ(Call(client, OpPing).text, u"pong");
@@ -156,7 +157,7 @@ TEST(BrokerProgramTest, APipeValueWithASpaceIsServedUnderTheWholeName) {
   const std::u16string name = testing_support::UniquePipeName(u"my pipe");
   ChildProcess broker;
   ASSERT_TRUE(broker.Start(Broker(), Tail(name, SelfPid())));
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump client;
   ASSERT_TRUE(Connect(client, name, broker));
   EXPECT_EQ(Call(client, OpPing).text, u"pong");
   client.Close();
@@ -178,7 +179,7 @@ TEST(BrokerProgramTest, MalformedOrUnhandledMessagesEndItWithZero) {
     const std::u16string name = testing_support::UniquePipeName(u"bad " + std::u16string(1, u'0' + i));
     ChildProcess broker;
     ASSERT_TRUE(broker.Start(Broker(), Tail(name, SelfPid())));
-    PipeTransportWithMessagePump client;
+    ipc::PipeTransportWithMessagePump client;
     ASSERT_TRUE(Connect(client, name, broker));
     EXPECT_EQ(Call(client, OpPing).text, u"pong");
     ASSERT_TRUE(client.Send(messages[i].data(), messages[i].size()));
@@ -193,7 +194,7 @@ TEST(BrokerProgramTest, EndsWithZeroWhenTheWatchedProcessEndsWhileServing) {
   const std::u16string name = testing_support::UniquePipeName(u"serving");
   ChildProcess broker;
   ASSERT_TRUE(broker.Start(Broker(), Tail(name, watched.pid())));
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump client;
   ASSERT_TRUE(Connect(client, name, broker));
   EXPECT_EQ(Call(client, OpPing).text, u"pong");
   watched.End();
@@ -222,7 +223,7 @@ TEST(BrokerProgramTest, AProcessValueWithTrailingLettersWatchesItsNumber) {
   const std::u16string name = testing_support::UniquePipeName(u"letters");
   ChildProcess broker;
   ASSERT_TRUE(broker.Start(Broker(), Tail(name, watched.pid() + "abc")));
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump client;
   ASSERT_TRUE(Connect(client, name, broker));
   EXPECT_EQ(Call(client, OpPing).text, u"pong");
   EXPECT_EQ(broker.Wait(0ms), kStillRunning);
@@ -256,12 +257,12 @@ TEST(BrokerProgramTest, CommandLinesItCannotServeExitWithOne) {
 
 TEST(BrokerProgramTest, ANameAlreadyServedExitsWithOne) {
   const std::u16string name = testing_support::UniquePipeName(u"taken");
-  const PipeHandle taken = CreateServerPipe(name);
-  ASSERT_NE(taken, kInvalidPipe);
+  const ipc::PipeHandle taken = ipc::CreateServerPipe(name);
+  ASSERT_NE(taken, ipc::kInvalidPipe);
   ChildProcess broker;
   ASSERT_TRUE(broker.Start(Broker(), Tail(name, SelfPid())));
   EXPECT_EQ(broker.Wait(kEnds), 1);
-  ClosePipeHandle(taken);
+  ipc::ClosePipeHandle(taken);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "broker/broker_system.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "tests/broker/broker_sandbox.h"
 
 namespace testing_support {

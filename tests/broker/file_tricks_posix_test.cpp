@@ -13,7 +13,7 @@
 
 #include "broker/registry_svc.h"
 #include "ipc/wire.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "tests/broker/broker_sandbox.h"
 
 namespace {
@@ -72,7 +72,7 @@ class FileTricksPosixTest : public ::testing::Test {
   }
 
   testing_support::BrokerSandbox box_;
-  VantrelBrokerRegistrySvc svc_;
+  broker::VantrelBrokerRegistrySvc svc_;
   std::string temp_, scratch_, victim_, secret_;
 };
 

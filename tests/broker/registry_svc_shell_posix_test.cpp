@@ -11,7 +11,7 @@
 
 #include "broker/registry_svc.h"
 #include "ipc/wire.h"
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 #include "tests/broker/broker_sandbox.h"
 #include "tests/platform/posix/scoped_env.h"
 #include "tests/support/debug_capture.h"
@@ -49,7 +49,7 @@ class ShellOpenPosixTest : public ::testing::Test {
   testing_support::BrokerSandbox box_;
   std::string bin_ = Scratch() + "/bin";
   testing_support::ScopedEnv path_{"PATH", bin_};
-  VantrelBrokerRegistrySvc svc_;
+  broker::VantrelBrokerRegistrySvc svc_;
 };
 
 struct ShellCase {

@@ -27,7 +27,7 @@ TEST(ShellOpenWinTest, AFailedOpenReportsItsResultAndTheComInitialisation) {
       {"fresh thread", 0, "0x00000000"},
       {"already single-threaded", COINIT_APARTMENTTHREADED, "0x00000001"},
   };
-  VantrelBrokerRegistrySvc svc;
+  broker::VantrelBrokerRegistrySvc svc;
   for (const ComCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool ownInit = false;

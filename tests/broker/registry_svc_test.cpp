@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "broker/operations.h"
 #include "broker/request_text.h"
 #include "ipc/broker_form.h"
 #include "ipc/channel.h"
@@ -27,7 +28,7 @@ struct Reply {
   std::string debug;
 };
 
-Reply Call(VantrelBrokerRegistrySvc& svc, std::int32_t op, std::int32_t hive, const std::u16string& a,
+Reply Call(broker::VantrelBrokerRegistrySvc& svc, std::int32_t op, std::int32_t hive, const std::u16string& a,
            const std::u16string& b = {}, const std::u16string& c = {}) {
   testing_support::DebugCapture capture;
   Reply reply;
@@ -107,7 +108,7 @@ class RegistrySvcTest : public ::testing::Test {
   }
 
   BrokerSandbox box_;
-  VantrelBrokerRegistrySvc svc_;
+  broker::VantrelBrokerRegistrySvc svc_;
 };
 
 const std::string kOutside = "[VantrelBroker] denied: outside Vantrel subtree\n";
@@ -200,15 +201,23 @@ TEST_F(RegistrySvcTest, LocalMachineIsReadOnly) {
       {OpReadDword, 1, u"%K%", u"Mode", u"", 0, u"5", ""},
       {OpKeyExists, 1, u"Vantrel\\Settings", u"", u"", 2, u"", kOutside},
   });
+  // Whatever the table counts as a key write is refused there, value left alone.
+  std::vector<Row> writes;
+  for (const auto& operation : broker::Operations()) {
+    if (operation.allowlist == broker::Allowlist::kRegistryKey && operation.access == broker::Access::kWrite)
+      writes.push_back({operation.code, 1, u"%K%", u"Mode", u"6", 2, u"", readOnly});
+  }
+  writes.push_back({OpReadDword, 1, u"%K%", u"Mode", u"", 0, u"5", ""});
+  RunRows(writes);
 }
 
 TEST_F(RegistrySvcTest, ValueNamesWithSeparatorsOrNulAreBadArguments) {
   const std::u16string names[] = {u"a\\b", u"a/b", u"a\0b"s, u"\\"};
-  const std::int32_t ops[] = {OpReadString,  OpWriteString, OpReadDword, OpWriteDword,
-                              OpDeleteValue, OpReadQword,   OpWriteQword};
   std::vector<Row> rows;
   for (const auto& name : names) {
-    for (const std::int32_t op : ops) rows.push_back({op, 0, u"%K%", name, u"1", 4, u"", ""});
+    for (const auto& operation : broker::Operations()) {
+      if (operation.needsValueName) rows.push_back({operation.code, 0, u"%K%", name, u"1", 4, u"", ""});
+    }
   }
   rows.push_back({OpKeyExists, 0, u"%K%", u"", u"", 1, u"", ""});  // nothing was written
   RunRows(rows);
@@ -232,6 +241,7 @@ TEST_F(RegistrySvcTest, KeyRefusalsAreLoggedWithTheVerdict) {
 TEST_F(RegistrySvcTest, UnknownOperationsPassTheKeyPolicyAsReadsThenAreBadArguments) {
   std::vector<Row> rows;
   for (const std::int32_t op : {0, 19, 23, 24, -1, 1000}) {
+    ASSERT_EQ(broker::FindOperation(op), nullptr) << op;
     rows.push_back({op, 0, u"%K%", u"", u"", 4, u"", ""});
     rows.push_back({op, 1, u"%K%", u"", u"", 4, u"", ""});  // a write would be refused here
     rows.push_back({op, 0, u"Software\\Other", u"", u"", 2, u"", kOutside});
@@ -457,7 +467,7 @@ TEST_F(RegistrySvcTest, ShellOpenRefusalsAreLoggedWithTheirPrefix) {
 }
 
 // Throws from inside the request, after writing part of the result.
-class ThrowingSvc : public VantrelBrokerRegistrySvc {
+class ThrowingSvc : public broker::VantrelBrokerRegistrySvc {
  public:
   explicit ThrowingSvc(int kind) : kind_(kind) {}
 
@@ -476,7 +486,7 @@ class ThrowingSvc : public VantrelBrokerRegistrySvc {
           throw 42;
       }
     }
-    return VantrelBrokerRegistrySvc::ServeRequest(op, hive, a, b, c, result);
+    return broker::VantrelBrokerRegistrySvc::ServeRequest(op, hive, a, b, c, result);
   }
 
  private:
@@ -494,12 +504,14 @@ TEST(RegistrySvcContainmentTest, AnythingThrownIsStatusThreeWithAnEmptyText) {
   }
 }
 
-ipc::Encoder Request(std::int32_t op) {
-  const ipc::ParamValue params[5] = {
-      ipc::ParamValue::Scalar(ipc::TypeInt32, op), ipc::ParamValue::Scalar(ipc::TypeInt32, 0),
-      ipc::ParamValue::Wide(ipc::TypeWide, u"Software\\Vantrel"), ipc::ParamValue::Wide(ipc::TypeWide, u"x"),
-      ipc::ParamValue::Absent(ipc::TypeNoWide)};
-  ipc::Encoder encoder;
+ipc::broker_form::Encoder Request(std::int32_t op) {
+  const ipc::broker_form::ParamValue params[5] = {
+      ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, op),
+      ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, 0),
+      ipc::broker_form::ParamValue::Wide(ipc::TypeWide, u"Software\\Vantrel"),
+      ipc::broker_form::ParamValue::Wide(ipc::TypeWide, u"x"),
+      ipc::broker_form::ParamValue::Absent(ipc::TypeNoWide)};
+  ipc::broker_form::Encoder encoder;
   encoder.Begin(5);
   for (const auto& p : params) encoder.Add(p);
   encoder.Finish(ipc::MsgRequest);
@@ -511,31 +523,34 @@ TEST(RegistrySvcContainmentTest, TheChannelAnswersAndGoesOnServing) {
   ipc::TestTransport transport;
   std::vector<std::uint8_t> stream;
   for (const std::int32_t op : {OpReadString, OpPing, OpWriteString}) {
-    const ipc::Encoder request = Request(op);
+    const ipc::broker_form::Encoder request = Request(op);
     stream.insert(stream.end(), request.Bytes().begin(), request.Bytes().end());
   }
   transport.Deliver(stream);
 
-  struct OnlySvc : ipc::ServiceLookup {
-    explicit OnlySvc(MsgHandlerBase& handler) : handler_(handler) {}
-    MsgHandlerBase* Lookup(std::int32_t id) override { return id == ipc::MsgRequest ? &handler_ : nullptr; }
-    MsgHandlerBase& handler_;
+  struct OnlySvc : ipc::broker_form::ServiceLookup {
+    explicit OnlySvc(ipc::broker_form::MsgHandlerBase& handler) : handler_(handler) {}
+    ipc::broker_form::MsgHandlerBase* Lookup(std::int32_t id) override {
+      return id == ipc::MsgRequest ? &handler_ : nullptr;
+    }
+    ipc::broker_form::MsgHandlerBase& handler_;
   } lookup(svc);
   testing_support::DebugCapture capture;
-  ipc::Channel<ipc::TestTransport, ipc::Encoder, ipc::Decoder> channel(transport, &lookup, nullptr);
+  ipc::Channel<ipc::TestTransport, ipc::broker_form::Encoder, ipc::broker_form::Decoder> channel(
+      transport, &lookup, nullptr);
   EXPECT_EQ(channel.Receive(), ipc::ResultReadFailed);  // every request served, then the stream ended
   EXPECT_EQ(capture.Finish(),
             "[VantrelBroker] request threw; reported as failed\n"
             "[VantrelBroker] request threw; reported as failed\n");
 
-  ipc::Decoder replies;
+  ipc::broker_form::Decoder replies;
   replies.Append(transport.sent().data(), transport.sent().size());
   std::vector<std::pair<std::int32_t, std::u16string>> got;
   for (;;) {
     int result = 0;
-    while ((result = replies.Run()) == ipc::Decoder::Progress) {
+    while ((result = replies.Run()) == ipc::broker_form::Decoder::Progress) {
     }
-    if (result != ipc::Decoder::Complete) break;
+    if (result != ipc::broker_form::Decoder::Complete) break;
     ASSERT_EQ(replies.MessageId(), ipc::MsgReply);
     ASSERT_EQ(replies.Count(), 2);
     got.emplace_back(replies.Params()[0].value, replies.Params()[1].wide);

@@ -17,10 +17,10 @@ namespace {
 using testing_support::Bytes;
 using testing_support::Concat;
 using testing_support::Words;
-using BrokerChannel = ipc::Channel<ipc::TestTransport, ipc::Encoder, ipc::Decoder>;
+using BrokerChannel = ipc::Channel<ipc::TestTransport, ipc::broker_form::Encoder, ipc::broker_form::Decoder>;
 
 // Answers ping the way the registry service will, and records every request.
-class PingSvc : public ServerTuple_5_2 {
+class PingSvc : public ipc::broker_form::ServerTuple_5_2 {
  public:
   void Serve(std::int32_t op, std::int32_t hive, const std::u16string& textA, const std::u16string& textB,
              const std::u16string& textC, std::int32_t& status, std::u16string& result) override {
@@ -48,9 +48,9 @@ class ChannelTest : public testing::Test {
   }
 
   // The replies the broker wrote, decoded.
-  std::vector<std::vector<ipc::ParamValue>> Replies() {
-    std::vector<std::vector<ipc::ParamValue>> out;
-    ipc::Decoder decoder;
+  std::vector<std::vector<ipc::broker_form::ParamValue>> Replies() {
+    std::vector<std::vector<ipc::broker_form::ParamValue>> out;
+    ipc::broker_form::Decoder decoder;
     decoder.Append(transport.sent().data(), transport.sent().size());
     for (;;) {
       int r;
@@ -66,22 +66,24 @@ class ChannelTest : public testing::Test {
     return out;
   }
 
-  static Bytes Request(std::int32_t op, std::vector<ipc::ParamValue> texts) {
-    ipc::Encoder encoder;
+  static Bytes Request(std::int32_t op, std::vector<ipc::broker_form::ParamValue> texts) {
+    ipc::broker_form::Encoder encoder;
     encoder.Begin(2 + static_cast<int>(texts.size()));
-    encoder.Add(ipc::ParamValue::Scalar(ipc::TypeInt32, op));
-    encoder.Add(ipc::ParamValue::Scalar(ipc::TypeInt32, HiveCurrentUser));
+    encoder.Add(ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, op));
+    encoder.Add(ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, HiveCurrentUser));
     for (const auto& t : texts) encoder.Add(t);
     encoder.Finish(ipc::MsgRequest);
     return Bytes(encoder.Bytes().begin(), encoder.Bytes().end());
   }
 
-  static ipc::ParamValue Text(const char16_t* text) { return ipc::ParamValue::Wide(ipc::TypeWide, text); }
+  static ipc::broker_form::ParamValue Text(const char16_t* text) {
+    return ipc::broker_form::ParamValue::Wide(ipc::TypeWide, text);
+  }
 
   ipc::TestTransport transport;
   PingSvc svc;
-  VantrelPluginServiceManager manager;
-  BadMessageRecv defaultHandler;
+  ipc::broker_form::VantrelPluginServiceManager manager;
+  ipc::broker_form::BadMessageRecv defaultHandler;
   std::int32_t lastId = 0;
 };
 
@@ -93,7 +95,8 @@ TEST_F(ChannelTest, PingIsAnsweredWithPongThenThePeerCloses) {
 
 TEST_F(ChannelTest, TextsAndAbsentTextsReachServe) {
   const Bytes request = Request(
-      OpReadString, {Text(u"Software\\Vantrel"), ipc::ParamValue::Absent(ipc::TypeNoWide), Text(u"c")});
+      OpReadString,
+      {Text(u"Software\\Vantrel"), ipc::broker_form::ParamValue::Absent(ipc::TypeNoWide), Text(u"c")});
   EXPECT_EQ(Serve(request), ipc::ResultReadFailed);
   ASSERT_EQ(svc.texts.size(), 1u);
   EXPECT_EQ(svc.texts[0], u"Software\\Vantrel||c");
@@ -159,8 +162,10 @@ TEST_F(ChannelTest, WrongRequestShapesAreReportedNotAnsweredAndServingGoesOn) {
   const Case cases[] = {
       {"four parameters", Request(OpPing, {Text(u""), Text(u"")})},
       {"six parameters", Request(OpPing, {Text(u""), Text(u""), Text(u""), Text(u"")})},
-      {"type 24 text", Request(OpPing, {Text(u""), ipc::ParamValue::Wide(ipc::TypeWideZ, u"z"), Text(u"")})},
-      {"narrow text", Request(OpPing, {ipc::ParamValue::Narrow(ipc::TypeNarrow, "a"), Text(u""), Text(u"")})},
+      {"type 24 text",
+       Request(OpPing, {Text(u""), ipc::broker_form::ParamValue::Wide(ipc::TypeWideZ, u"z"), Text(u"")})},
+      {"narrow text",
+       Request(OpPing, {ipc::broker_form::ParamValue::Narrow(ipc::TypeNarrow, "a"), Text(u""), Text(u"")})},
       {"operation as type 4",
        Words({ipc::kStartMarker, 6, 5, 16, 4, 2, testing_support::kWide25, testing_support::kWide25,
               testing_support::kWide25, ipc::kHeaderEndMarker, 11, 0, 0, 0, 0, ipc::kEndMarker})},
@@ -194,9 +199,9 @@ TEST_F(ChannelTest, AFailedReplyWriteEndsTheLoop) {
 
 TEST_F(ChannelTest, SendResults) {
   BrokerChannel channel(transport, &manager, &defaultHandler);
-  const auto good = ipc::ParamValue::Scalar(ipc::TypeInt32, 1);
-  const auto bad = ipc::ParamValue::Scalar(15, 1);
-  const ipc::ParamValue* mixed[] = {&good, &bad};
+  const auto good = ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, 1);
+  const auto bad = ipc::broker_form::ParamValue::Scalar(15, 1);
+  const ipc::broker_form::ParamValue* mixed[] = {&good, &bad};
   EXPECT_EQ(channel.Send(7, mixed, 2), ipc::ResultEncodeFailed);
   EXPECT_TRUE(transport.sent().empty()) << "nothing is written on an encoding failure";
   EXPECT_EQ(channel.Send(7, mixed, 1), ipc::ResultOk);
@@ -209,7 +214,7 @@ TEST_F(ChannelTest, ServiceLookup) {
   EXPECT_EQ(manager.Lookup(ipc::MsgRequest), &svc);
   EXPECT_NE(manager.Lookup(ipc::MsgGetHandle), nullptr) << "message 3 through the base lookup";
   for (std::int32_t id : {0, 1, 2, 4, 5, 7, 8, 1000}) EXPECT_EQ(manager.Lookup(id), nullptr) << id;
-  SandboxPIServiceManager base;
+  ipc::broker_form::SandboxPIServiceManager base;
   EXPECT_EQ(base.Lookup(ipc::MsgRequest), nullptr);
   EXPECT_NE(base.Lookup(ipc::MsgGetHandle), nullptr);
 }
@@ -221,7 +226,7 @@ TEST_F(ChannelTest, DefaultHandlerRefusesEverything) {
 
 TEST_F(ChannelTest, ServeIsReachedOnlyForItsOwnId) {
   BrokerChannel channel(transport, &manager, &defaultHandler);
-  ipc::ParamValue values[5];
+  ipc::broker_form::ParamValue values[5];
   EXPECT_EQ(svc.OnMsgIn(ipc::MsgGetHandle, channel, values, 5), ipc::ResultNoHandler);
   EXPECT_TRUE(svc.ops.empty());
   EXPECT_TRUE(transport.sent().empty());
@@ -239,7 +244,8 @@ TEST_F(ChannelTest, WordsThatNeverCompleteCannotGrowTheBufferPastTheBound) {
     std::vector<std::uint8_t> piece = std::vector<std::uint8_t>(4095, 0x4b);
     std::size_t total = 0;
   } endless;
-  ipc::Channel<Endless, ipc::Encoder, ipc::Decoder> channel(endless, &manager, &defaultHandler);
+  ipc::Channel<Endless, ipc::broker_form::Encoder, ipc::broker_form::Decoder> channel(endless, &manager,
+                                                                                      &defaultHandler);
   EXPECT_EQ(channel.Receive(), ipc::ResultMalformed);
   EXPECT_LE(endless.total, ipc::kMaxBufferBytes + ipc::kChunkBytes);
 }

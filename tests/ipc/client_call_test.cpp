@@ -13,19 +13,19 @@ using testing_support::Concat;
 using testing_support::kWide25;
 using testing_support::Words;
 
-Bytes Reply(std::vector<ipc::ParamValue> values, std::int32_t id = ipc::MsgReply) {
-  ipc::Encoder encoder;
+Bytes Reply(std::vector<ipc::plugin_form::ParamValue> values, std::int32_t id = ipc::MsgReply) {
+  ipc::plugin_form::Encoder encoder;
   encoder.Begin(static_cast<int>(values.size()));
   for (const auto& v : values) EXPECT_TRUE(encoder.Add(v));
   encoder.Finish(id);
   return Bytes(encoder.Bytes().begin(), encoder.Bytes().end());
 }
 
-ipc::ParamValue Status(std::int64_t status) {
-  return ipc::ParamValue::Scalar(ipc::TypeInt32, status);
+ipc::plugin_form::ParamValue Status(std::int64_t status) {
+  return ipc::plugin_form::ParamValue::Scalar(ipc::TypeInt32, status);
 }
-ipc::ParamValue Text(const char16_t* text) {
-  return ipc::ParamValue::Wide(ipc::TypeWide, text);
+ipc::plugin_form::ParamValue Text(const char16_t* text) {
+  return ipc::plugin_form::ParamValue::Wide(ipc::TypeWide, text);
 }
 
 struct Outcome {
@@ -41,7 +41,7 @@ Outcome Call(const Bytes& incoming, const std::vector<std::size_t>& pieces = {})
   Outcome out;
   out.reply.text = u"untouched";
   testing_support::DebugCapture capture;
-  out.result = ipc::CallBroker(transport, OpPing, u"", u"", u"", out.reply);
+  out.result = ipc::plugin_form::CallBroker(transport, OpPing, u"", u"", u"", out.reply);
   out.debug = capture.Finish();
   out.sent = transport.sent();
   return out;
@@ -60,12 +60,13 @@ TEST(ClientCallTest, RequestCarriesOperationHiveZeroAndThreeWideTexts) {
   ipc::TestTransport transport;
   transport.Deliver(testing_support::PongReply());
   ipc::BrokerReply reply;
-  ASSERT_EQ(ipc::CallBroker(transport, OpWriteString, u"Software\\Vantrel", u"Name", u"", reply), 1);
-  ipc::Decoder decoder;
+  ASSERT_EQ(ipc::plugin_form::CallBroker(transport, OpWriteString, u"Software\\Vantrel", u"Name", u"", reply),
+            1);
+  ipc::plugin_form::Decoder decoder;
   decoder.Append(transport.sent().data(), transport.sent().size());
   while (decoder.Run() == 1) {
   }
-  ASSERT_EQ(decoder.state(), ipc::Decoder::StateComplete);
+  ASSERT_EQ(decoder.state(), ipc::plugin_form::Decoder::StateComplete);
   EXPECT_EQ(decoder.MessageId(), ipc::MsgRequest);
   ASSERT_EQ(decoder.Count(), 5);
   const auto* p = decoder.Params();
@@ -89,15 +90,17 @@ std::vector<ReplyCase> ReplyCases() {
   const Bytes pong = testing_support::PongReply();
   const Bytes noop = Words({ipc::kStartMarker, 1, 1, 8, 2, ipc::kHeaderEndMarker, 0, ipc::kEndMarker});
   const Bytes three = Reply({Status(0), Text(u"a"), Text(u"b")});
-  const Bytes uintStatus = Reply({ipc::ParamValue::Scalar(ipc::TypeUInt32, 0), Text(u"x")});
-  const Bytes narrowText = Reply({Status(0), ipc::ParamValue::Narrow(ipc::TypeNarrow, "x")});
-  const Bytes message4 =
-      Reply({ipc::ParamValue::Scalar(ipc::TypeUInt32, 0), ipc::ParamValue::Scalar(7, -1)}, 4);
+  const Bytes uintStatus = Reply({ipc::plugin_form::ParamValue::Scalar(ipc::TypeUInt32, 0), Text(u"x")});
+  const Bytes narrowText = Reply({Status(0), ipc::plugin_form::ParamValue::Narrow(ipc::TypeNarrow, "x")});
+  const Bytes message4 = Reply(
+      {ipc::plugin_form::ParamValue::Scalar(ipc::TypeUInt32, 0), ipc::plugin_form::ParamValue::Scalar(7, -1)},
+      4);
   Bytes bad = pong;
   bad[8 * 10] ^= 1;
   return {
       {"status 4 with text", Reply({Status(4), Text(u"why")}), 1, 4, u"why", ""},
-      {"absent text", Reply({Status(1), ipc::ParamValue::Absent(ipc::TypeNoWide)}), 1, 1, u"", ""},
+      {"absent text", Reply({Status(1), ipc::plugin_form::ParamValue::Absent(ipc::TypeNoWide)}), 1, 1, u"",
+       ""},
       {"no-op first", Concat(noop, pong), 1, 0, u"pong", ""},
       {"three parameters, then close", three, -5, 0, u"untouched", "!! rpc:OnMsgArgCountError\n"},
       {"three parameters, then a reply", Concat(three, pong), 1, 0, u"pong", "!! rpc:OnMsgArgCountError\n"},
@@ -135,11 +138,11 @@ TEST(ClientCallTest, BytesAfterTheReplyAreDropped) {
   ipc::TestTransport transport;
   transport.Deliver(Concat(testing_support::PongReply(), Reply({Status(2), Text(u"late")})));
   ipc::BrokerReply reply;
-  ASSERT_EQ(ipc::CallBroker(transport, OpPing, u"", u"", u"", reply), 1);
+  ASSERT_EQ(ipc::plugin_form::CallBroker(transport, OpPing, u"", u"", u"", reply), 1);
   EXPECT_EQ(reply.text, u"pong");
   // The next call starts from an empty decoder and reads afresh.
   transport.Deliver(Reply({Status(3), Text(u"")}));
-  ASSERT_EQ(ipc::CallBroker(transport, OpPing, u"", u"", u"", reply), 1);
+  ASSERT_EQ(ipc::plugin_form::CallBroker(transport, OpPing, u"", u"", u"", reply), 1);
   EXPECT_EQ(reply.status, 3u);
 }
 
@@ -148,7 +151,7 @@ TEST(ClientCallTest, AFailedSendReadsNothing) {
   transport.Deliver(testing_support::PongReply());
   transport.FailSends(true);
   ipc::BrokerReply reply;
-  EXPECT_EQ(ipc::CallBroker(transport, OpPing, u"", u"", u"", reply), -4);
+  EXPECT_EQ(ipc::plugin_form::CallBroker(transport, OpPing, u"", u"", u"", reply), -4);
   EXPECT_EQ(transport.reads(), 0);
 }
 

@@ -13,8 +13,8 @@
 
 namespace testing_support {
 
-inline Bytes HandoffRequestWith(const std::vector<ipc::ParamValue>& values) {
-  ipc::Encoder encoder;
+inline Bytes HandoffRequestWith(const std::vector<ipc::broker_form::ParamValue>& values) {
+  ipc::broker_form::Encoder encoder;
   encoder.Begin(static_cast<int>(values.size()));
   for (const auto& v : values) encoder.Add(v);
   encoder.Finish(ipc::MsgGetHandle);
@@ -32,19 +32,20 @@ struct HandoffReply {
 
 // Serves one message 3 for process `pid` and decodes the reply.
 inline HandoffReply AskForHandle(std::uint32_t pid) {
-  SandboxPIServiceManager manager;
-  BadMessageRecv defaultHandler;
+  ipc::broker_form::SandboxPIServiceManager manager;
+  ipc::broker_form::BadMessageRecv defaultHandler;
   ipc::TestTransport transport;
-  transport.Deliver(
-      HandoffRequestWith({ipc::ParamValue::Scalar(ipc::TypeUInt32, static_cast<std::int32_t>(pid))}));
-  ipc::Channel<ipc::TestTransport, ipc::Encoder, ipc::Decoder> channel(transport, &manager, &defaultHandler);
+  transport.Deliver(HandoffRequestWith(
+      {ipc::broker_form::ParamValue::Scalar(ipc::TypeUInt32, static_cast<std::int32_t>(pid))}));
+  ipc::Channel<ipc::TestTransport, ipc::broker_form::Encoder, ipc::broker_form::Decoder> channel(
+      transport, &manager, &defaultHandler);
   HandoffReply reply;
   reply.loopResult = channel.Receive();
-  ipc::Decoder decoder;
+  ipc::broker_form::Decoder decoder;
   decoder.Append(transport.sent().data(), transport.sent().size());
   while (decoder.Run() == 1) {
   }
-  if (decoder.state() != ipc::Decoder::StateComplete) return reply;
+  if (decoder.state() != ipc::broker_form::Decoder::StateComplete) return reply;
   reply.id = decoder.MessageId();
   reply.count = decoder.Count();
   if (reply.count == 2) {

@@ -18,8 +18,8 @@ using testing_support::Bytes;
 using testing_support::Concat;
 
 TEST(HandoffTest, PipeNamesFollowTheKoPatternAndNeverRepeat) {
-  const std::u16string first16 = SbxPISDKGetHandleToPluginIPCChannelSvc::NextPipeName();
-  const std::u16string second16 = SbxPISDKGetHandleToPluginIPCChannelSvc::NextPipeName();
+  const std::u16string first16 = ipc::broker_form::SbxPISDKGetHandleToPluginIPCChannelSvc::NextPipeName();
+  const std::u16string second16 = ipc::broker_form::SbxPISDKGetHandleToPluginIPCChannelSvc::NextPipeName();
   const std::string first(first16.begin(), first16.end()), second(second16.begin(), second16.end());
   const std::regex pattern(R"(\\\\\.\\pipe\\ko\.([0-9a-f]+)\.([0-9a-f]+)\.([0-9a-f]+))");
   std::smatch a, b;
@@ -36,20 +36,21 @@ TEST(HandoffTest, WrongCountOrTypeIsReportedWithoutReplyAndServingGoesOn) {
     Bytes request;
   };
   const Case cases[] = {
-      {"two parameters", testing_support::HandoffRequestWith({ipc::ParamValue::Scalar(ipc::TypeUInt32, 1),
-                                                              ipc::ParamValue::Scalar(ipc::TypeUInt32, 2)})},
+      {"two parameters",
+       testing_support::HandoffRequestWith({ipc::broker_form::ParamValue::Scalar(ipc::TypeUInt32, 1),
+                                            ipc::broker_form::ParamValue::Scalar(ipc::TypeUInt32, 2)})},
       {"process id as type 2",
-       testing_support::HandoffRequestWith({ipc::ParamValue::Scalar(ipc::TypeInt32, 1)})},
+       testing_support::HandoffRequestWith({ipc::broker_form::ParamValue::Scalar(ipc::TypeInt32, 1)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SandboxPIServiceManager manager;
-    BadMessageRecv defaultHandler;
+    ipc::broker_form::SandboxPIServiceManager manager;
+    ipc::broker_form::BadMessageRecv defaultHandler;
     ipc::TestTransport transport;
     // A message id nobody serves follows, so the loop ends through the default handler.
     transport.Deliver(Concat(c.request, testing_support::PongReply()));
-    ipc::Channel<ipc::TestTransport, ipc::Encoder, ipc::Decoder> channel(transport, &manager,
-                                                                         &defaultHandler);
+    ipc::Channel<ipc::TestTransport, ipc::broker_form::Encoder, ipc::broker_form::Decoder> channel(
+        transport, &manager, &defaultHandler);
     testing_support::DebugCapture capture;
     EXPECT_EQ(channel.Receive(), ipc::ResultDefaultHandler);
     EXPECT_EQ(capture.Finish(), "!! svc:OnMsgArgCountError\n");

@@ -24,7 +24,7 @@ TEST(HandoffWinTest, OwnProcessReceivesTheServerEndOfAFreshPipe) {
     EXPECT_TRUE(flags & PIPE_SERVER_END);
   }
   EXPECT_NE(first.handle, second.handle) << "each request makes its own pipe";
-  SbxPISDKGetHandleToPluginIPCChannelSvc::CloseBrokerEnd();
+  ipc::broker_form::SbxPISDKGetHandleToPluginIPCChannelSvc::CloseBrokerEnd();
   CloseHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(first.handle)));
   CloseHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(second.handle)));
 }

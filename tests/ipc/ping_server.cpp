@@ -8,7 +8,7 @@ namespace testing_support {
 
 namespace {
 
-class EchoSvc : public ServerTuple_5_2 {
+class EchoSvc : public ipc::broker_form::ServerTuple_5_2 {
  public:
   void Serve(std::int32_t op, std::int32_t, const std::u16string& textA, const std::u16string&,
              const std::u16string&, std::int32_t& status, std::u16string& result) override {
@@ -19,13 +19,13 @@ class EchoSvc : public ServerTuple_5_2 {
 
 }  // namespace
 
-int ServePings(PipeTransportWithMessagePump& transport) {
+int ServePings(ipc::PipeTransportWithMessagePump& transport) {
   EchoSvc svc;
-  VantrelPluginServiceManager manager;
+  ipc::broker_form::VantrelPluginServiceManager manager;
   manager.Register(ipc::MsgRequest, &svc);
-  BadMessageRecv defaultHandler;
-  ipc::Channel<PipeTransportWithMessagePump, ipc::Encoder, ipc::Decoder> channel(transport, &manager,
-                                                                                 &defaultHandler);
+  ipc::broker_form::BadMessageRecv defaultHandler;
+  ipc::Channel<ipc::PipeTransportWithMessagePump, ipc::broker_form::Encoder, ipc::broker_form::Decoder>
+      channel(transport, &manager, &defaultHandler);
   return channel.Receive();
 }
 

@@ -11,7 +11,7 @@ namespace testing_support {
 
 // Serves message 6 (ping answers "pong", every other operation status 4
 // with the operation's text A echoed) until the loop ends; its result.
-int ServePings(PipeTransportWithMessagePump& transport);
+int ServePings(ipc::PipeTransportWithMessagePump& transport);
 
 }  // namespace testing_support
 

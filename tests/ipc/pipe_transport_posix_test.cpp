@@ -16,32 +16,32 @@ namespace {
 
 TEST(PipeTransportPosixTest, TheAddressIsTheWholePipeNameInUtf8) {
   const std::u16string name = testing_support::UniquePipeName(u"addr \u00e9");
-  const PipeHandle server = CreateServerPipe(name);
-  ASSERT_NE(server, kInvalidPipe);
+  const ipc::PipeHandle server = ipc::CreateServerPipe(name);
+  ASSERT_NE(server, ipc::kInvalidPipe);
   sockaddr_un address{};
   socklen_t size = sizeof address;
   ASSERT_EQ(getsockname(static_cast<int>(server), reinterpret_cast<sockaddr*>(&address), &size), 0);
   EXPECT_EQ(address.sun_path[0], '\0') << "abstract namespace";
   const std::string expected = "\\\\.\\pipe\\verilune test " + std::to_string(getpid()) + " addr \xc3\xa9";
   EXPECT_EQ(std::string(address.sun_path + 1, size - offsetof(sockaddr_un, sun_path) - 1), expected);
-  ClosePipeHandle(server);
+  ipc::ClosePipeHandle(server);
 }
 
 TEST(PipeTransportPosixTest, ANameTooLongCannotBeCreated) {
   const std::u16string longest = u"\\\\.\\pipe\\" + std::u16string(107 - 9, u'x');
-  const PipeHandle fits = CreateServerPipe(longest);
-  EXPECT_NE(fits, kInvalidPipe);
-  ClosePipeHandle(fits);
-  EXPECT_EQ(CreateServerPipe(longest + u"x"), kInvalidPipe);
-  EXPECT_EQ(ConnectClientPipe(longest + u"x"), kInvalidPipe);
+  const ipc::PipeHandle fits = ipc::CreateServerPipe(longest);
+  EXPECT_NE(fits, ipc::kInvalidPipe);
+  ipc::ClosePipeHandle(fits);
+  EXPECT_EQ(ipc::CreateServerPipe(longest + u"x"), ipc::kInvalidPipe);
+  EXPECT_EQ(ipc::ConnectClientPipe(longest + u"x"), ipc::kInvalidPipe);
 }
 
 TEST(PipeTransportPosixTest, AnotherUsersPeerIsTurnedAwayAndTheWaitGoesOn) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
   const std::u16string name = testing_support::UniquePipeName(u"foreign");
-  const PipeHandle serverEnd = CreateServerPipe(name);
-  ASSERT_NE(serverEnd, kInvalidPipe);
-  PipeTransportWithMessagePump server;
+  const ipc::PipeHandle serverEnd = ipc::CreateServerPipe(name);
+  ASSERT_NE(serverEnd, ipc::kInvalidPipe);
+  ipc::PipeTransportWithMessagePump server;
   bool opened = false;
   std::thread acceptor([&] { opened = server.Open(serverEnd, true); });
 
@@ -66,8 +66,8 @@ TEST(PipeTransportPosixTest, AnotherUsersPeerIsTurnedAwayAndTheWaitGoesOn) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the foreign peer saw its connection closed";
 
-  PipeTransportWithMessagePump client;
-  ASSERT_TRUE(client.Attach(ConnectClientPipe(name)));
+  ipc::PipeTransportWithMessagePump client;
+  ASSERT_TRUE(client.Attach(ipc::ConnectClientPipe(name)));
   acceptor.join();
   EXPECT_TRUE(opened) << "our own user is accepted after the refusal";
   const std::uint8_t byte = 5;
@@ -79,17 +79,17 @@ TEST(PipeTransportPosixTest, AnotherUsersPeerIsTurnedAwayAndTheWaitGoesOn) {
 
 TEST(PipeTransportPosixTest, TheNameStaysTakenWhileAPeerIsServed) {
   const std::u16string name = testing_support::UniquePipeName(u"served");
-  const PipeHandle serverEnd = CreateServerPipe(name);
-  ASSERT_NE(serverEnd, kInvalidPipe);
-  PipeTransportWithMessagePump client;
-  ASSERT_TRUE(client.Attach(ConnectClientPipe(name)));
-  PipeTransportWithMessagePump server;
+  const ipc::PipeHandle serverEnd = ipc::CreateServerPipe(name);
+  ASSERT_NE(serverEnd, ipc::kInvalidPipe);
+  ipc::PipeTransportWithMessagePump client;
+  ASSERT_TRUE(client.Attach(ipc::ConnectClientPipe(name)));
+  ipc::PipeTransportWithMessagePump server;
   ASSERT_TRUE(server.Open(serverEnd, true));
-  EXPECT_EQ(CreateServerPipe(name), kInvalidPipe);
+  EXPECT_EQ(ipc::CreateServerPipe(name), ipc::kInvalidPipe);
   server.Close();
-  const PipeHandle again = CreateServerPipe(name);
-  EXPECT_NE(again, kInvalidPipe) << "closing the served end frees the name";
-  ClosePipeHandle(again);
+  const ipc::PipeHandle again = ipc::CreateServerPipe(name);
+  EXPECT_NE(again, ipc::kInvalidPipe) << "closing the served end frees the name";
+  ipc::ClosePipeHandle(again);
   client.Close();
 }
 
@@ -102,8 +102,8 @@ TEST(PipeTransportPosixTest, AServerOfAnotherUserIsNotTheBroker) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    const PipeHandle squatter = CreateServerPipe(name);
-    const char byte = squatter == kInvalidPipe ? 'n' : 'y';
+    const ipc::PipeHandle squatter = ipc::CreateServerPipe(name);
+    const char byte = squatter == ipc::kInvalidPipe ? 'n' : 'y';
     if (write(ready[1], &byte, 1) != 1) _exit(3);
     pause();
     _exit(0);
@@ -113,10 +113,10 @@ TEST(PipeTransportPosixTest, AServerOfAnotherUserIsNotTheBroker) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   close(ready[0]);
   EXPECT_EQ(byte, 'y');
-  const PipeHandle client = ConnectClientPipe(name);
-  EXPECT_NE(client, kInvalidPipe) << "the name answers";
-  EXPECT_FALSE(PipeServerIs(client, static_cast<std::uint32_t>(child))) << "but not as this user";
-  ClosePipeHandle(client);
+  const ipc::PipeHandle client = ipc::ConnectClientPipe(name);
+  EXPECT_NE(client, ipc::kInvalidPipe) << "the name answers";
+  EXPECT_FALSE(ipc::PipeServerIs(client, static_cast<std::uint32_t>(child))) << "but not as this user";
+  ipc::ClosePipeHandle(client);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);

@@ -19,13 +19,13 @@ using testing_support::UniquePipeName;
 struct Pair {
   explicit Pair(const std::u16string& tag, bool clientFirst = false) {
     const std::u16string name = UniquePipeName(tag);
-    const PipeHandle serverEnd = CreateServerPipe(name);
-    EXPECT_NE(serverEnd, kInvalidPipe);
+    const ipc::PipeHandle serverEnd = ipc::CreateServerPipe(name);
+    EXPECT_NE(serverEnd, ipc::kInvalidPipe);
     if (clientFirst) {
-      EXPECT_TRUE(client.Attach(ConnectClientPipe(name)));
+      EXPECT_TRUE(client.Attach(ipc::ConnectClientPipe(name)));
       EXPECT_TRUE(server.Open(serverEnd, true));
     } else {
-      std::thread connector([&] { EXPECT_TRUE(client.Attach(ConnectClientPipe(name))); });
+      std::thread connector([&] { EXPECT_TRUE(client.Attach(ipc::ConnectClientPipe(name))); });
       EXPECT_TRUE(server.Open(serverEnd, true));
       connector.join();
     }
@@ -34,8 +34,8 @@ struct Pair {
     client.Close();
     server.Close();
   }
-  PipeTransportWithMessagePump server;
-  PipeTransportWithMessagePump client;
+  ipc::PipeTransportWithMessagePump server;
+  ipc::PipeTransportWithMessagePump client;
 };
 
 TEST(PipeTransportTest, PluginCallsBrokerOverARealPipe) {
@@ -47,11 +47,11 @@ TEST(PipeTransportTest, PluginCallsBrokerOverARealPipe) {
     int served = 0;
     std::thread server([&] { served = testing_support::ServePings(pair.server); });
     ipc::BrokerReply reply;
-    EXPECT_EQ(ipc::CallBroker(pair.client, OpPing, u"", u"", u"", reply), 1);
+    EXPECT_EQ(ipc::plugin_form::CallBroker(pair.client, OpPing, u"", u"", u"", reply), 1);
     EXPECT_EQ(reply.status, 0u);
     EXPECT_EQ(reply.text, u"pong");
     const std::u16string big(3000, u'\u00e9');  // a 6000-byte text: more than one read each way
-    EXPECT_EQ(ipc::CallBroker(pair.client, OpReadString, big, u"b", u"c", reply), 1);
+    EXPECT_EQ(ipc::plugin_form::CallBroker(pair.client, OpReadString, big, u"b", u"c", reply), 1);
     EXPECT_EQ(reply.status, 4u);
     EXPECT_EQ(reply.text, big);
     pair.client.Close();
@@ -104,36 +104,36 @@ TEST(PipeTransportTest, AClientThatCameFirstIsConnected) {
 
 TEST(PipeTransportTest, ASecondServerOnTheSameNameFails) {
   const std::u16string name = UniquePipeName(u"taken");
-  const PipeHandle first = CreateServerPipe(name);
-  ASSERT_NE(first, kInvalidPipe);
-  EXPECT_EQ(CreateServerPipe(name), kInvalidPipe);
-  ClosePipeHandle(first);
+  const ipc::PipeHandle first = ipc::CreateServerPipe(name);
+  ASSERT_NE(first, ipc::kInvalidPipe);
+  EXPECT_EQ(ipc::CreateServerPipe(name), ipc::kInvalidPipe);
+  ipc::ClosePipeHandle(first);
 }
 
 TEST(PipeTransportTest, AClientTellsWhichProcessServesIt) {
   const std::u16string name = UniquePipeName(u"server");
-  const PipeHandle server = CreateServerPipe(name);
-  ASSERT_NE(server, kInvalidPipe);
-  const PipeHandle client = ConnectClientPipe(name);
-  ASSERT_NE(client, kInvalidPipe);
-  EXPECT_TRUE(PipeServerIs(client, ipc::CurrentProcessId()));
-  EXPECT_FALSE(PipeServerIs(client, ipc::CurrentProcessId() + 1));
-  EXPECT_FALSE(PipeServerIs(kInvalidPipe, ipc::CurrentProcessId()));
-  ClosePipeHandle(client);
-  ClosePipeHandle(server);
+  const ipc::PipeHandle server = ipc::CreateServerPipe(name);
+  ASSERT_NE(server, ipc::kInvalidPipe);
+  const ipc::PipeHandle client = ipc::ConnectClientPipe(name);
+  ASSERT_NE(client, ipc::kInvalidPipe);
+  EXPECT_TRUE(ipc::PipeServerIs(client, ipc::CurrentProcessId()));
+  EXPECT_FALSE(ipc::PipeServerIs(client, ipc::CurrentProcessId() + 1));
+  EXPECT_FALSE(ipc::PipeServerIs(ipc::kInvalidPipe, ipc::CurrentProcessId()));
+  ipc::ClosePipeHandle(client);
+  ipc::ClosePipeHandle(server);
 }
 
 TEST(PipeTransportTest, NoClientForANameNobodyServes) {
-  EXPECT_EQ(ConnectClientPipe(UniquePipeName(u"nobody")), kInvalidPipe);
+  EXPECT_EQ(ipc::ConnectClientPipe(UniquePipeName(u"nobody")), ipc::kInvalidPipe);
 }
 
 TEST(PipeTransportTest, TheInvalidHandleDoesNothing) {
-  PipeTransportWithMessagePump transport;
-  EXPECT_EQ(transport.handle(), kInvalidPipe);
+  ipc::PipeTransportWithMessagePump transport;
+  EXPECT_EQ(transport.handle(), ipc::kInvalidPipe);
   EXPECT_FALSE(transport.pump());
-  EXPECT_FALSE(transport.Open(kInvalidPipe, true));
-  EXPECT_FALSE(transport.Open(kInvalidPipe, false));
-  EXPECT_FALSE(transport.Attach(kInvalidPipe));
+  EXPECT_FALSE(transport.Open(ipc::kInvalidPipe, true));
+  EXPECT_FALSE(transport.Open(ipc::kInvalidPipe, false));
+  EXPECT_FALSE(transport.Attach(ipc::kInvalidPipe));
   EXPECT_TRUE(transport.Receive().empty());
   const std::uint8_t byte = 1;
   EXPECT_FALSE(transport.Send(&byte, 1));

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/utf.h"
 #include "tests/support/child_process.h"
 
 namespace testing_support {
@@ -30,11 +31,8 @@ std::wstring Quote(const std::wstring& arg) {
 }
 
 std::wstring Widen(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                        static_cast<int>(wide.size()));
-  wide.resize(units > 0 ? static_cast<size_t>(units) : 0);
-  return wide;
+  const std::u16string wide = platform::Utf8ToUtf16(text);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 }  // namespace

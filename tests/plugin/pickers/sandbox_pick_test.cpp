@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/hostapi/host_calls.h"
-#include "plugin/pickers/diag_platform.h"
-#include "plugin/pickers/sandbox_diag.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/diag/diag_platform.h"
+#include "plugin/diag/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
 #include "plugin/pickers/sandbox_file_dialog.h"
 #include "plugin/pickers/sandbox_folder_dialog.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
@@ -49,7 +49,7 @@ class PickerTest : public ::testing::Test {
 
   void Sandboxed(bool low) {
     sandboxenv::testing::SetTokenState(low ? sandboxenv::Low : sandboxenv::NotLow);
-    sandboxdiag::Install();
+    sandboxdiag::Install(sandboxenv::IsLowIntegrity());
   }
 
   // The TRACE messages this process wrote, in order.

@@ -13,7 +13,7 @@
 
 #include "host/broker_launcher.h"
 #include "ipc/pipe_transport.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/brokered_ops.h"
@@ -51,9 +51,9 @@ int64_t LaunchRealBroker() {
 // A connected client end whose server is already gone, as after the broker died.
 int64_t DeadChannel() {
   const std::u16string name = u"\\\\.\\pipe\\" + host::FreshPipeValue();
-  const PipeHandle server = CreateServerPipe(name);
-  const PipeHandle client = ConnectClientPipe(name);
-  ClosePipeHandle(server);
+  const ipc::PipeHandle server = ipc::CreateServerPipe(name);
+  const ipc::PipeHandle client = ipc::ConnectClientPipe(name);
+  ipc::ClosePipeHandle(server);
   return static_cast<int64_t>(client);
 }
 
@@ -287,6 +287,11 @@ TEST_F(SandboxSessionTest, EnsureSandboxHFTAsksAgainForAnInvalidTable) {
   EXPECT_EQ(gSandboxHFT, nullptr);
   EXPECT_EQ(gSandboxHFTVersion, 0x20000u);
   EXPECT_TRUE(sandboxenv::HftImported());  // decided at initialisation only
+}
+
+TEST(BrokerLaunchTest, AProgramThatCannotStartAnswersMinusOne) {
+  const auto missing = testing_support::ProgramPath("VantrelBroker").parent_path() / "NoSuchBroker";
+  EXPECT_EQ(host::LaunchBroker(missing), -1);
 }
 
 }  // namespace

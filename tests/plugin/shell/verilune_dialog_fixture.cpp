@@ -1,7 +1,7 @@
 #include "tests/plugin/shell/verilune_dialog_fixture.h"
 
 #include "platform/ui/app_for_testing.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/brokered_ops.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugin/pickers/diag_platform.h"
+#include "plugin/diag/diag_platform.h"
 
 namespace sandboxdiag::platform {
 namespace {

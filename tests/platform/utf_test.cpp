@@ -1,4 +1,4 @@
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,28 @@ TEST(UtfTest, UnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t{0xDC00}, u'a'}),
             "\xef\xbf\xbd"
             "a");
+}
+
+TEST(UtfTest, AppendedCodePointsOutsideUnicodeOrSurrogatesBecomeReplacementCharacters) {
+  struct Case {
+    char32_t codePoint;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {0x41, "A"},
+      {0x7FF, "\xdf\xbf"},
+      {0xFFFF, "\xef\xbf\xbf"},
+      {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+      {0xD800, "\xef\xbf\xbd"},
+      {0xDFFF, "\xef\xbf\xbd"},
+      {0x110000, "\xef\xbf\xbd"},
+      {0xFFFFFFFF, "\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    AppendUtf8(out, c.codePoint);
+    EXPECT_EQ(out, "x" + c.utf8) << static_cast<unsigned long>(c.codePoint);
+  }
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The diagnostics log: an append-only text file written only while the
 // plug-in runs sandboxed, telling after the fact why something failed there.
-#ifndef PLUGIN_PICKERS_SANDBOX_DIAG_H_
-#define PLUGIN_PICKERS_SANDBOX_DIAG_H_
+#ifndef PLUGIN_DIAG_SANDBOX_DIAG_H_
+#define PLUGIN_DIAG_SANDBOX_DIAG_H_
 
 #include "platform/printf_format.h"
 
 namespace sandboxdiag {
 
-// Switches the log on, once, in a low-integrity process; elsewhere the log
-// stays off and every call below returns at once.
-void Install();
+// Switches the log on, once, when the caller found the process running at low
+// integrity; otherwise the log stays off and every call below returns at once.
+void Install(bool lowIntegrity);
 
 // One NOTE entry with printf-style text (cut at 1023 characters).
 void Note(const char* format, ...) VERILUNE_PRINTF(1, 2);
@@ -22,4 +22,4 @@ void WriteEntry(const char* tag, const char* message);
 
 }  // namespace sandboxdiag
 
-#endif  // PLUGIN_PICKERS_SANDBOX_DIAG_H_
+#endif  // PLUGIN_DIAG_SANDBOX_DIAG_H_

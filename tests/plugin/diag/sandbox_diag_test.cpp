@@ -1,4 +1,4 @@
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/pickers/diag_platform.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/diag/diag_platform.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
+#include "plugin/sandbox/sandbox_env.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 #include "tests/support/scoped_temp_folder.h"
 
@@ -65,7 +66,7 @@ class SandboxDiagTest : public ::testing::Test {
 
 TEST_F(SandboxDiagTest, NotLowIntegrityWritesNothing) {
   sandboxenv::testing::SetTokenState(sandboxenv::NotLow);
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
   Note("SandboxHFT %u.%u imported", 2u, 0u);
   Trace("pick: ok");
   EXPECT_STREQ(testing::LogPath(), "");
@@ -74,8 +75,8 @@ TEST_F(SandboxDiagTest, NotLowIntegrityWritesNothing) {
 }
 
 TEST_F(SandboxDiagTest, InstallWritesOneStartEntryAndNotesFollowTheLayout) {
-  Install();
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
+  Install(sandboxenv::IsLowIntegrity());
   EXPECT_EQ(fs::path(testing::LogPath()), logFile_);
   Note("SandboxHFT %u.%u imported; SbxAppGetIsSandboxed=%s, process token=%s", 2u, 0u, "true",
        "LOW integrity");
@@ -88,7 +89,7 @@ TEST_F(SandboxDiagTest, InstallWritesOneStartEntryAndNotesFollowTheLayout) {
 }
 
 TEST_F(SandboxDiagTest, TraceSetsTheAfterContextOfItsOwnAndLaterEntries) {
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
   Trace("sandboxpick::OpenFile");
   Note("pick result %d", 1);
   Trace("pick: ok");
@@ -103,7 +104,7 @@ TEST_F(SandboxDiagTest, TraceSetsTheAfterContextOfItsOwnAndLaterEntries) {
 }
 
 TEST_F(SandboxDiagTest, LongTextsAreCutAtTheirBounds) {
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
   const std::string note(1500, 'n');
   Note("%s", note.c_str());
   const std::string checkpoint(300, 'c');
@@ -118,7 +119,7 @@ TEST_F(SandboxDiagTest, LongTextsAreCutAtTheirBounds) {
 }
 
 TEST_F(SandboxDiagTest, NullFormatWritesNothing) {
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
   const std::string before = ReadLog();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
@@ -129,7 +130,7 @@ TEST_F(SandboxDiagTest, NullFormatWritesNothing) {
 }
 
 TEST_F(SandboxDiagTest, DeletedLogIsCreatedAgain) {
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
   ASSERT_TRUE(fs::exists(logFile_));
   fs::remove(logFile_);
   Note("after delete");

@@ -1,4 +1,4 @@
-#include "platform/posix/utf.h"
+#include "platform/utf.h"
 
 namespace platform {
 namespace {
@@ -15,7 +15,10 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -32,8 +35,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-}  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view in) {
   std::u16string out;

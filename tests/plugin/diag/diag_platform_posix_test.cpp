@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/pickers/diag_platform.h"
-#include "plugin/pickers/sandbox_diag.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
+#include "plugin/diag/diag_platform.h"
+#include "plugin/diag/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
+#include "plugin/sandbox/sandbox_env.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 #include "tests/support/environment.h"
 #include "tests/support/scoped_temp_folder.h"
@@ -87,7 +88,7 @@ TEST(DiagPlatformPosixTest, ALongFolderCutsTheLogPathAt259Characters) {
   testing_support::SetEnv("TMPDIR", deep.string());
   sandboxdiag::testing::Reset();
   sandboxenv::testing::SetTokenState(sandboxenv::Low);
-  Install();
+  Install(sandboxenv::IsLowIntegrity());
   const std::string path = sandboxdiag::testing::LogPath();
   EXPECT_EQ(path.size(), 259u);
   EXPECT_EQ(path, deep.string() + suffix + std::string("VantrelSandboxDiag.log").substr(0, 9));

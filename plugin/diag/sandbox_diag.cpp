@@ -1,12 +1,11 @@
-#include "plugin/pickers/sandbox_diag.h"
+#include "plugin/diag/sandbox_diag.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/pickers/diag_platform.h"
-#include "plugin/pickers/sandbox_diag_for_testing.h"
-#include "plugin/sandbox/sandbox_env.h"
+#include "plugin/diag/diag_platform.h"
+#include "plugin/diag/sandbox_diag_for_testing.h"
 
 namespace sandboxdiag {
 namespace {
@@ -44,9 +43,8 @@ class ScopedLock {
 
 }  // namespace
 
-void Install() {
-  if (gInstalled) return;
-  if (!sandboxenv::IsLowIntegrity()) return;
+void Install(bool lowIntegrity) {
+  if (gInstalled || !lowIntegrity) return;
   if (!gLockReady) {
     platform::InitLock();
     gLockReady = true;

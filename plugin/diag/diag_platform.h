@@ -1,6 +1,6 @@
 // The operating-system services the diagnostics log stands on.
-#ifndef PLUGIN_PICKERS_DIAG_PLATFORM_H_
-#define PLUGIN_PICKERS_DIAG_PLATFORM_H_
+#ifndef PLUGIN_DIAG_DIAG_PLATFORM_H_
+#define PLUGIN_DIAG_DIAG_PLATFORM_H_
 
 #include <cstddef>
 
@@ -35,4 +35,4 @@ void Unlock();
 
 }  // namespace sandboxdiag::platform
 
-#endif  // PLUGIN_PICKERS_DIAG_PLATFORM_H_
+#endif  // PLUGIN_DIAG_DIAG_PLATFORM_H_

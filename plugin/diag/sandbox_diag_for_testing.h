@@ -1,6 +1,6 @@
 // Seams for tests only: the log is otherwise never uninstalled.
-#ifndef PLUGIN_PICKERS_SANDBOX_DIAG_FOR_TESTING_H_
-#define PLUGIN_PICKERS_SANDBOX_DIAG_FOR_TESTING_H_
+#ifndef PLUGIN_DIAG_SANDBOX_DIAG_FOR_TESTING_H_
+#define PLUGIN_DIAG_SANDBOX_DIAG_FOR_TESTING_H_
 
 namespace sandboxdiag::testing {
 
@@ -15,4 +15,4 @@ const char* LastCheckpoint();
 
 }  // namespace sandboxdiag::testing
 
-#endif  // PLUGIN_PICKERS_SANDBOX_DIAG_FOR_TESTING_H_
+#endif  // PLUGIN_DIAG_SANDBOX_DIAG_FOR_TESTING_H_

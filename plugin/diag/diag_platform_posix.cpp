@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/posix/folders.h"
-#include "plugin/pickers/diag_platform.h"
+#include "plugin/diag/diag_platform.h"
 
 namespace sandboxdiag::platform {
 namespace {
