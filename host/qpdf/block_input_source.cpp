@@ -87,19 +87,24 @@ qpdf_offset_t BlockInputSource::findAndSkipNextEOL() {
 }
 
 void BlockInputSource::seek(qpdf_offset_t offset, int whence) {
-  qpdf_offset_t target = 0;
+  qpdf_offset_t base = 0;
   switch (whence) {
     case SEEK_SET:
-      target = offset;
       break;
     case SEEK_END:
-      target = size_ + offset;
+      base = size_;
       break;
     case SEEK_CUR:
-      target = pos_ + offset;
+      base = pos_;
       break;
     default:
       throw std::logic_error("BlockInputSource::seek: invalid whence");
+  }
+  // A damaged file's /Length can be any 64-bit number, and qpdf seeks past
+  // the stream by it: a sum beyond the offset type is a seek that cannot be.
+  qpdf_offset_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target)) {
+    throw std::runtime_error(name_ + ": seek beyond the largest file offset");
   }
   if (target < 0) throw std::runtime_error(name_ + ": seek before beginning of file");
   pos_ = target;

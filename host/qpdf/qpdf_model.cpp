@@ -30,13 +30,21 @@ auto Translated(ASErrorCode code, F&& body) -> decltype(body()) {
   }
 }
 
-// One logger for every document, sending all of qpdf's output nowhere.
+void Silence(QPDFLogger& logger) {
+  logger.setInfo(logger.discard());
+  logger.setWarn(logger.discard());
+  logger.setError(logger.discard());
+}
+
+// One logger for every document, sending all of qpdf's output nowhere. Some
+// warnings, about objects qpdf cannot tie to a file (a repaired page tree's
+// direct kids), go to the process-wide default logger instead: silenced too,
+// since the host has no other use for qpdf's output.
 std::shared_ptr<QPDFLogger> SilentLogger() {
   static const std::shared_ptr<QPDFLogger> logger = [] {
+    Silence(*QPDFLogger::defaultLogger());
     auto l = QPDFLogger::create();
-    l->setInfo(l->discard());
-    l->setWarn(l->discard());
-    l->setError(l->discard());
+    Silence(*l);
     return l;
   }();
   return logger;

@@ -55,7 +55,15 @@ class PdfFileWalk {
       if (links_ == FolderLinks::kWalkInto || !IsLink(path)) Folder(path);
       return;
     }
-    if (PassesPdfTest(path, status)) visit_(path);
+    if (PassesPdfTest(path, status) || (StatusUnreadable(status) && HasPdfExtension(path))) visit_(path);
+  }
+
+  // Listed, yet its status cannot be read: the path is longer than the system
+  // takes, or the folder may be listed but not searched. Such a PDF file goes
+  // on to fail to open and be counted, rather than drop out of the run unseen.
+  // One that no longer exists reads as not found and is passed over.
+  static bool StatusUnreadable(const fs::file_status& status) {
+    return status.type() == fs::file_type::none || status.type() == fs::file_type::unknown;
   }
 
   const bool recursive_;

@@ -25,8 +25,10 @@ using PdfFileVisitor = std::function<void(const std::filesystem::path& file)>;
 // lists them; with `recursive`, a subfolder's files come where the subfolder
 // is listed among its siblings. Nothing is reported: a folder that cannot be
 // listed is skipped, an entry that vanished is passed over, and an error
-// while listing one folder ends that folder only. A folder met again through
-// a link is not walked a second time, so links back to an ancestor end.
+// while listing one folder ends that folder only. A listed entry with a PDF
+// extension whose status cannot be read is visited, so that it is counted.
+// A folder met again through a link is not walked a second time, so links
+// back to an ancestor end.
 void ForEachPdfFile(const std::filesystem::path& folder, bool recursive, FolderLinks links,
                     const PdfFileVisitor& visit);
 

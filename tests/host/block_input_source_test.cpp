@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "tests/support/scoped_temp_folder.h"
@@ -125,6 +126,33 @@ TEST_F(BlockInputSourceTest, OpenFailuresSayWhy) {
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(error, FileOpenError::kNone);
   EXPECT_THROW(source->seek(-1, SEEK_SET), std::runtime_error);
+}
+
+// qpdf seeks past a stream by its declared /Length, which a damaged file can
+// set to any 64-bit number: a seek beyond the offset type fails as a seek
+// before the start does, and leaves the position where it was.
+TEST_F(BlockInputSourceTest, SeeksBeyondTheOffsetRangeFail) {
+  FileOpenError error = FileOpenError::kNone;
+  auto source = BlockInputSource::Open(Utf8(path_), &error);
+  ASSERT_NE(source, nullptr);
+  constexpr qpdf_offset_t kMax = std::numeric_limits<qpdf_offset_t>::max();
+  constexpr qpdf_offset_t kMin = std::numeric_limits<qpdf_offset_t>::min();
+  const struct {
+    qpdf_offset_t offset;
+    int whence;
+  } cases[] = {
+      {kMax, SEEK_CUR}, {kMax, SEEK_END}, {kMax - 100, SEEK_CUR}, {kMin, SEEK_CUR}, {kMin, SEEK_END}};
+  for (const auto& c : cases) {
+    source->seek(251, SEEK_SET);
+    EXPECT_THROW(source->seek(c.offset, c.whence), std::runtime_error) << c.offset << " whence " << c.whence;
+    EXPECT_EQ(source->tell(), 251);
+  }
+  // The largest offset itself is a position; reading there gives nothing.
+  source->seek(kMax, SEEK_SET);
+  char c = 0;
+  EXPECT_EQ(source->read(&c, 1), 0u);
+  source->seek(0, SEEK_CUR);
+  EXPECT_EQ(source->tell(), kMax);
 }
 
 // Host paths are UTF-8; a name beyond ASCII opens and reads the same bytes.

@@ -1,7 +1,9 @@
 // The walk over links and over folders another user may not list; both need
 // POSIX (links the test can make, and a user to drop to from root).
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +131,44 @@ TEST_F(FolderWalkLinksTest, AFolderThatCannotBeListedIsSkippedAndTheRestGoesOn) 
   EXPECT_EQ(WalkAsNobody(root_, FolderLinks::kWalkInto), expected);
   EXPECT_EQ(WalkAsNobody(root_, FolderLinks::kLeaveOut), expected);
   chmod((root_ / "locked").c_str(), 0755);
+}
+
+// A folder another user may list but not search: the names are there, their
+// status is not. Its PDF files still reach the visitor (to fail to open and be
+// counted there); its other files do not.
+TEST_F(FolderWalkLinksTest, PdfFilesOfAFolderThatMayBeListedButNotSearchedAreVisited) {
+  fs::create_directories(root_ / "list_only");
+  Touch(root_ / "list_only" / "inside.pdf");
+  Touch(root_ / "list_only" / "notes.txt");
+  for (const fs::path& folder : {temp_.path(), root_, root_ / "a"}) chmod(folder.c_str(), 0755);
+  chmod((root_ / "list_only").c_str(), 0744);
+  EXPECT_EQ(WalkAsNobody(root_, FolderLinks::kLeaveOut),
+            (std::vector<std::string>{"a/x.pdf", "list_only/inside.pdf", "top.pdf"}));
+  chmod((root_ / "list_only").c_str(), 0755);
+}
+
+// A file whose path is longer than the system takes is listed with its folder
+// but cannot be looked at: it is visited, not lost.
+TEST_F(FolderWalkLinksTest, AFileWhosePathIsTooLongIsVisited) {
+  fs::path folder = root_ / "a";
+  while (folder.native().size() < 3900) folder /= std::string(200, 'd');
+  fs::create_directories(folder);
+  const std::string name = std::string(200, 'f') + ".pdf";
+  ASSERT_GT(folder.native().size() + 1 + name.size(), size_t{PATH_MAX});
+  // Made from inside the folder: its full path is too long to name.
+  const int dir = open(folder.c_str(), O_DIRECTORY | O_RDONLY);
+  ASSERT_GE(dir, 0);
+  const int file = openat(dir, name.c_str(), O_CREAT | O_WRONLY, 0644);
+  EXPECT_GE(file, 0);
+  if (file >= 0) close(file);
+  const std::vector<std::string> seen = Walk(FolderLinks::kLeaveOut);
+  // Nor could the temporary folder's clean-up name it.
+  unlinkat(dir, name.c_str(), 0);
+  close(dir);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(fs::path(seen[0]).filename(), name);
+  EXPECT_EQ(seen[1], "a/x.pdf");
+  EXPECT_EQ(seen[2], "top.pdf");
 }
 
 }  // namespace
