@@ -18,25 +18,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/captured_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Every PDF under `samples`, sorted.
 std::vector<fs::path> SamplePdfs(const fs::path& samples) {
@@ -55,7 +47,7 @@ std::vector<fs::path> Opening(const fs::path& program, const std::vector<fs::pat
   const fs::path csv = work / "reports" / "probe.csv";
   for (const fs::path& pdf : pdfs) {
     testing_support::RunCaptured(program, {"--file", pdf.string(), "--csv", csv.string()}, work);
-    if (ReadFile(csv).find(pdf.string() + ",") != std::string::npos) opening.push_back(pdf);
+    if (testing_support::ReadFile(csv).find(pdf.string() + ",") != std::string::npos) opening.push_back(pdf);
   }
   return opening;
 }
@@ -92,7 +84,7 @@ bool Compare(const char* title, const fs::path& program, const std::vector<fs::p
         return false;
       }
       best[confined] = std::max(best[confined], rate);
-      reports[confined] = ReadFile(csv);
+      reports[confined] = testing_support::ReadFile(csv);
     }
   }
   if (reports[0] != reports[1]) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "tests/host/console_line_end.h"
 #include "tests/support/child_process.h"
@@ -76,13 +74,6 @@ fs::path InstalledVerilune::PluginsFolderWith(const std::vector<std::string>& na
                   fs::copy_options::overwrite_existing);
   }
   return folder;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace e2e

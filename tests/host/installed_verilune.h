@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/captured_run.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scoped_temp_folder.h"
 
@@ -39,7 +40,7 @@ class InstalledVerilune {
   fs::path captures_;
 };
 
-std::string ReadFile(const fs::path& path);
+using testing_support::ReadFile;
 
 }  // namespace e2e
 

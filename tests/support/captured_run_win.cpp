@@ -2,31 +2,10 @@
 
 #include "tests/support/captured_run.h"
 #include "tests/support/utf8_path.h"
+#include "tests/support/windows_argument.h"
 
 namespace testing_support {
 namespace {
-
-// One argument quoted the way the C runtime splits a command line back.
-std::wstring Quote(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"')
-      quoted.append(backslashes * 2 + 1, L'\\');
-    else
-      quoted.append(backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(backslashes * 2, L'\\');
-  quoted.push_back(L'"');
-  return quoted;
-}
 
 HANDLE OpenForChild(const std::filesystem::path& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
@@ -38,8 +17,8 @@ HANDLE OpenForChild(const std::filesystem::path& path, DWORD access, DWORD dispo
 
 int RunToFiles(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
-  std::wstring commandLine = Quote(program.wstring());
-  for (const std::string& arg : args) commandLine += L" " + Quote(PathFromUtf8(arg).wstring());
+  std::wstring commandLine = QuoteWindowsArgument(program.wstring());
+  for (const std::string& arg : args) commandLine += L" " + QuoteWindowsArgument(PathFromUtf8(arg).wstring());
   HANDLE in = OpenForChild(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE out = OpenForChild(outFile, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = OpenForChild(errFile, GENERIC_WRITE, CREATE_ALWAYS);

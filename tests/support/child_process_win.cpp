@@ -7,12 +7,19 @@
 
 #include "platform/utf.h"
 #include "tests/support/child_process.h"
+#include "tests/support/windows_argument.h"
 
 namespace testing_support {
 namespace {
 
-// Quotes one argument by the rules CommandLineToArgvW reads back.
-std::wstring Quote(const std::wstring& arg) {
+std::wstring Widen(const std::string& text) {
+  const std::u16string wide = platform::Utf8ToUtf16(text);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+}  // namespace
+
+std::wstring QuoteWindowsArgument(const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
   std::wstring out = L"\"";
   size_t backslashes = 0;
@@ -29,13 +36,6 @@ std::wstring Quote(const std::wstring& arg) {
   out.push_back(L'"');
   return out;
 }
-
-std::wstring Widen(const std::string& text) {
-  const std::u16string wide = platform::Utf8ToUtf16(text);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-}  // namespace
 
 // This process as the debugger of one child: the thread that starts the
 // child has to be the one that takes its debug events.
@@ -114,8 +114,9 @@ std::filesystem::path ProgramPath(const std::string& name) {
 }
 
 int RunChild(const std::filesystem::path& program, const std::vector<std::string>& args) {
-  std::wstring commandLine = Quote(program.wstring());
-  for (const auto& arg : args) commandLine += L" " + Quote(std::filesystem::path(arg).wstring());
+  std::wstring commandLine = QuoteWindowsArgument(program.wstring());
+  for (const auto& arg : args)
+    commandLine += L" " + QuoteWindowsArgument(std::filesystem::path(arg).wstring());
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
@@ -145,7 +146,7 @@ bool ChildProcess::StartCapturingDebugOutput(const std::filesystem::path& progra
   std::promise<std::pair<HANDLE, DWORD>> started;
   auto result = started.get_future();
   debugger_->loop = std::thread(&DebugSession::Run, debugger_.get(), program.wstring(),
-                                Quote(program.wstring()) + Widen(tail), std::move(started));
+                                QuoteWindowsArgument(program.wstring()) + Widen(tail), std::move(started));
   const auto [process, pid] = result.get();
   if (!process) return false;
   handle_ = reinterpret_cast<std::intptr_t>(process);
@@ -161,7 +162,7 @@ std::string ChildProcess::DebugText() {
 
 bool ChildProcess::Start(const std::filesystem::path& program, const std::string& tail,
                          const std::filesystem::path&) {
-  std::wstring commandLine = Quote(program.wstring()) + Widen(tail);
+  std::wstring commandLine = QuoteWindowsArgument(program.wstring()) + Widen(tail);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};

@@ -1,8 +1,6 @@
 #include "tests/plugin/checker/run_dialog_fixture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/ui/afx.h"
 #include "platform/ui/app_for_testing.h"
@@ -10,6 +8,7 @@
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
+#include "tests/support/file_contents.h"
 
 namespace runtest {
 namespace {
@@ -63,8 +62,7 @@ void RunDialogTest::ScriptFile(const fs::path& file, bool showInAlert) {
 }
 
 std::string RunDialogTest::ReadFile(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return testing_support::ReadFile(std::filesystem::path(path));
 }
 
 std::string RunDialogTest::Row(const fs::path& path, std::string_view kind) {
