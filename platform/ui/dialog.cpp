@@ -41,6 +41,11 @@ void CDialog::CreateControls(const ui::DialogTemplate& dialogTemplate) {
   s.isDialog = true;
   s.templateId = dialogTemplate.id;
   s.text = dialogTemplate.caption != nullptr ? dialogTemplate.caption : "";
+  s.fontName = dialogTemplate.fontName != nullptr ? dialogTemplate.fontName : "";
+  s.fontPoints = dialogTemplate.fontPoints;
+  s.cx = dialogTemplate.cx;
+  s.cy = dialogTemplate.cy;
+  s.style = dialogTemplate.style;
   for (std::size_t i = 0; i < dialogTemplate.controlCount; ++i) {
     const ui::ControlTemplate& t = dialogTemplate.controls[i];
     auto control = std::make_unique<CWnd>();
@@ -51,6 +56,12 @@ void CDialog::CreateControls(const ui::DialogTemplate& dialogTemplate) {
     c.text = t.text != nullptr ? t.text : "";
     c.enabled = (t.style & WS_DISABLED) == 0;
     c.visible = (t.style & WS_VISIBLE) != 0;
+    c.x = t.x;
+    c.y = t.y;
+    c.cx = t.cx;
+    c.cy = t.cy;
+    c.style = t.style;
+    c.windowClass = t.windowClass != nullptr ? t.windowClass : "";
     control->Attach(ui::NewWindow());
     s.children.push_back(control.get());
     controls_.push_back(std::move(control));

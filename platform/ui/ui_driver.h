@@ -51,6 +51,11 @@ typedef struct VuiControl {
   int32_t rangeLow;   // progress bars only
   int32_t rangeHigh;  // progress bars only
   int32_t position;   // progress bars only
+  // Where the template places the control, in dialog units, with its window
+  // style and class: what a windowing driver needs to draw it.
+  int32_t x, y, cx, cy;
+  uint32_t style;
+  const char* windowClass;  // "Button", "Edit", "Static", "msctls_progress32"
 } VuiControl;
 
 // A dialog as the driver sees it, controls in template order.
@@ -60,6 +65,11 @@ typedef struct VuiDialog {
   const char* caption;
   int32_t controlCount;
   const VuiControl* controls;
+  // The template's font, size in dialog units and window style.
+  const char* fontName;
+  int32_t fontPoints;
+  int32_t cx, cy;
+  uint32_t style;
 } VuiDialog;
 
 // What the user does next.

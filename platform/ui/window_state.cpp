@@ -31,6 +31,12 @@ VuiControl ControlRecord(const CWnd& control) {
   record.rangeLow = s.rangeLow;
   record.rangeHigh = s.rangeHigh;
   record.position = s.position;
+  record.x = s.x;
+  record.y = s.y;
+  record.cx = s.cx;
+  record.cy = s.cy;
+  record.style = s.style;
+  record.windowClass = s.windowClass;
   return record;
 }
 
@@ -48,6 +54,11 @@ DialogView::DialogView(const CWnd& dialog) {
   dialog_.caption = s.text.c_str();
   dialog_.controlCount = static_cast<int32_t>(controls_.size());
   dialog_.controls = controls_.data();
+  dialog_.fontName = s.fontName;
+  dialog_.fontPoints = s.fontPoints;
+  dialog_.cx = s.cx;
+  dialog_.cy = s.cy;
+  dialog_.style = s.style;
 }
 
 void NotifyChanged(const CWnd& control) {

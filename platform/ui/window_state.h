@@ -24,6 +24,13 @@ struct WindowState {
   int rangeLow = 0;
   int rangeHigh = 100;
   int position = 0;
+  // The template's placement (dialog units), style and class; for a dialog
+  // also its font.
+  int x = 0, y = 0, cx = 0, cy = 0;
+  DWORD style = 0;
+  const char* windowClass = "";
+  const char* fontName = "";
+  int fontPoints = 0;
   std::vector<CWnd*> children;  // a dialog's controls, in template order
 };
 
