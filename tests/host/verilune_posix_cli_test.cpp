@@ -48,19 +48,27 @@ TEST(VerilunePosixCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
 }
 
 TEST(VerilunePosixCliTest, ProtectedModeRefusesToRunUnconfined) {
-  InstalledVerilune verilune;
-  // Simulates a kernel without Landlock.
-  ASSERT_EQ(setenv("VERILUNE_TEST_NO_LANDLOCK", "1", 1), 0);
-  const fs::path csv = verilune.scratch() / "never.csv";
-  const testing_support::CapturedRun run = verilune.Run(
-      {"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "--csv", csv.string()});
-  unsetenv("VERILUNE_TEST_NO_LANDLOCK");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("offers no Landlock, so --protected-mode cannot confine the plug-in"),
-            std::string::npos)
-      << run.err;
-  EXPECT_FALSE(fs::exists(csv));
+  // Each simulates a kernel without one of the two confinements.
+  const struct {
+    const char* variable;
+    const char* said;
+  } kernels[] = {
+      {"VERILUNE_TEST_NO_LANDLOCK", "offers no Landlock, so --protected-mode cannot confine the plug-in"},
+      {"VERILUNE_TEST_NO_SECCOMP",
+       "offers no seccomp filter, so --protected-mode cannot confine the plug-in"}};
+  for (const auto& kernel : kernels) {
+    InstalledVerilune verilune;
+    ASSERT_EQ(setenv(kernel.variable, "1", 1), 0);
+    const fs::path csv = verilune.scratch() / "never.csv";
+    const testing_support::CapturedRun run = verilune.Run(
+        {"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "--csv", csv.string()});
+    unsetenv(kernel.variable);
+    EXPECT_EQ(run.exitCode, 2) << kernel.variable;
+    EXPECT_EQ(run.out, "") << kernel.variable;
+    EXPECT_NE(run.err.find(kernel.said), std::string::npos) << run.err;
+    // The report made for the grant is gone again.
+    EXPECT_FALSE(fs::exists(csv)) << kernel.variable;
+  }
 }
 
 TEST(VerilunePosixCliTest, AReportThatCannotBeWrittenFailsTheRun) {
