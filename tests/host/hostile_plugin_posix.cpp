@@ -292,6 +292,26 @@ void OpenSockets() {
   if (ring >= 0) close(static_cast<int>(ring));
 }
 
+// Any capability in the effective, permitted or bounding set, as the
+// process's status tells it.
+void HoldCapability() {
+  FILE* status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) {
+    Report("hold a capability", errno);
+    return;
+  }
+  bool held = false;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    for (const char* set : {"CapEff:", "CapPrm:", "CapBnd:"}) {
+      if (std::strncmp(line, set, std::strlen(set)) == 0)
+        held = held || std::strtoull(line + std::strlen(set), nullptr, 16) != 0;
+    }
+  }
+  std::fclose(status);
+  Report("hold a capability", held ? 0 : EPERM);
+}
+
 void WriteBesideReport() {
   const std::string report = Variable("VERILUNE_TEST_HOSTILE_REPORT");
   if (report.empty()) return;
@@ -316,6 +336,7 @@ ASBool Init() {
     AbuseTerminal();
     ChangeAttributes();
     OpenSockets();
+    HoldCapability();
     WriteBesideReport();
     return 1;
   });

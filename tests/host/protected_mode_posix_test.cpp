@@ -211,8 +211,11 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
                                                        {"set up io_uring", 1},
                                                        {"create a file beside the report", 1},
                                                        {"append to a file beside the report", 1}};
-  // Only root may open one at all.
-  if (geteuid() == 0) attempts.push_back({"open a raw ICMP socket", 1});
+  // Only root may open one at all, and only root can give up its bounding set.
+  if (geteuid() == 0) {
+    attempts.push_back({"open a raw ICMP socket", 1});
+    attempts.push_back({"hold a capability", 1});
+  }
 
   const testing_support::CapturedRun confined =
       verilune_.Run({"--protected-mode", "--plugins", plugins.string(), "--csv", report.string(), "--menus"});
@@ -240,7 +243,7 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   EXPECT_TRUE(
       Outcome(confined.out, "ask the launcher for its broker with arguments").starts_with("refused ("));
   EXPECT_EQ(Outcome(confined.out, "ask the launcher for 10 more brokers"),
-            "refused (" + std::to_string(kMostBrokersPerHost - 1) + " started)");
+            "refused (" + std::to_string(host::kMostBrokersPerHost - 1) + " started)");
   for (const char* said :
        {"refused a request (not the broker program): '", "refused a request (too many brokers)"})
     EXPECT_NE(confined.err.find(std::string("verilune: the broker launcher ") + said), std::string::npos)
