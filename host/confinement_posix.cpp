@@ -127,7 +127,7 @@ void LogAbi(int abi) {
   std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03ld  pid=%ld  HOST  [after: (none)]", local.tm_hour,
                 local.tm_min, local.tm_sec, now.tv_nsec / 1000000, static_cast<long>(getpid()));
   std::ofstream(folder + "/VantrelSandboxDiag.log", std::ios::binary | std::ios::app)
-      << stamp << "\r\nhost: confined by Landlock ABI " << abi << "\r\n";
+      << stamp << "\r\nhost: confined by Landlock ABI " << abi << " and a seccomp filter\r\n";
 }
 
 }  // namespace

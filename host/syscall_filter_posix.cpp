@@ -18,7 +18,8 @@ namespace {
 // Tests set it to see the refusal a kernel without seccomp brings.
 constexpr char kNoSeccompVariable[] = "VERILUNE_TEST_NO_SECCOMP";
 
-// Calls newer than the installed libseccomp's table, by their x86_64 numbers.
+// Calls newer than the installed libseccomp's table, by their numbers (the
+// same on every architecture for calls added since Linux 5.1).
 constexpr int kFchmodat2 = 452, kSetxattrat = 463, kRemovexattrat = 466;
 
 // Changing what others may do with a file, or whose it is.

@@ -34,7 +34,11 @@ TEST(VerilunePosixCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
     EXPECT_NE(log.find(std::string("]\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
   }
   // The host confined itself before loading the module, and said how.
-  EXPECT_NE(log.find("]\r\nhost: confined by Landlock ABI "), std::string::npos) << log;
+  const size_t confined = log.find("]\r\nhost: confined by Landlock ABI ");
+  ASSERT_NE(confined, std::string::npos) << log;
+  const size_t begin = confined + 3;
+  const std::string line = log.substr(begin, log.find("\r\n", begin) - begin);
+  EXPECT_TRUE(line.ends_with(" and a seccomp filter")) << line;
 
   // The report went to the file asked for, the same to the byte as without protected mode.
   const fs::path plain = verilune.scratch() / "plain.csv";
