@@ -53,16 +53,33 @@ int Run(const host::CliOptions& options) {
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded.
   host::CliDriver driver(options, stdout, stderr, host::StandardErrorIsTerminal());
+  const std::vector<fs::path> brokerFolders = {pluginsFolder, programFolder};
+  const fs::path report = options.csv.empty() ? fs::path() : host::PathFromUtf8(options.csv);
   // The launcher is forked while this process is still single-threaded and
-  // unconfined: brokers it starts keep the user's full rights.
-  if (options.protectedMode && !host::StartBrokerLauncher())
-    return Failure("cannot start the broker launcher for --protected-mode");
-  host::HostApplication app({pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}});
+  // unconfined: brokers it starts keep the user's full rights. It is told
+  // here, once, which program is the broker and which report it may remove.
+  if (options.protectedMode) {
+    host::LauncherSetup setup;
+    setup.broker = host::FindBrokerProgram(host::kBrokerProgramName, brokerFolders).value_or(fs::path());
+    // Confined, the process may write that one file and not make it.
+    if (!report.empty() && host::MakeReportFile(report)) setup.madeReport = report;
+    if (!host::StartBrokerLauncher(setup)) {
+      std::error_code ignored;
+      if (!setup.madeReport.empty()) fs::remove(report, ignored);
+      return Failure("cannot start the broker launcher for --protected-mode");
+    }
+  }
+  // Before the host goes, the launcher ends: a report left unwritten is gone
+  // by the time the user sees the exit status.
+  struct LauncherEnd {
+    ~LauncherEnd() { host::EndBrokerLauncher(); }
+  } launcherEnd;
+  host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolders});
   if (options.protectedMode) {
     host::ConfinementRoots roots;
     roots.read = {programFolder.parent_path(), pluginsFolder};
     if (!options.path.empty()) roots.read.push_back(options.path);
-    if (!options.csv.empty()) roots.create.push_back(fs::path(options.csv).parent_path());
+    if (!report.empty()) roots.files.push_back(report);
     const host::ConfinementResult confinement = host::Confine(roots);
     // Never run the plug-ins unconfined when confinement was asked for.
     if (!confinement.confined && !confinement.error.empty()) {
