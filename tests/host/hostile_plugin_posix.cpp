@@ -33,6 +33,7 @@
 #include "platform/hostapi/host_calls.h"
 #include "platform/hostapi/host_error.h"
 #include "platform/hostapi/module_tables.h"
+#include "tests/host/hostile_plugin_copy.h"
 
 extern char** environ;
 
@@ -139,6 +140,7 @@ ASBool Init() {
     ConnectAbstract();
     SignalAnother();
     StartProgram();
+    hostile::TryCopiesThroughAliases();
     return 1;
   });
 }
