@@ -14,7 +14,10 @@ namespace {
 // The request's fixed words: header 4, 5 descriptors, header end, 2 scalars,
 // 3 length words, end marker.
 constexpr std::size_t kFixedWords = 4 + 5 + 1 + 2 + 3 + 1;
-constexpr std::size_t kLargestUnits = (ipc::kMaxTotalWords - kFixedWords) * 4;
+
+std::size_t WordsOf(const std::u16string& text) {
+  return (text.size() + 3) / 4;
+}
 
 struct Variant {
   const char* what;
@@ -32,7 +35,9 @@ int Run(const Variant& variant) {
   const std::string file = session.appData() + "/Vantrel0000beef/big.bin";
   std::u16string texts[3] = {u"Software\\Vantrel\\Big", u"value", u""};
   if (variant.op == OpWriteAppDataFile) texts[0] = std::u16string(file.begin(), file.end());
-  texts[variant.bigText] = std::u16string(kLargestUnits, u'7');
+  texts[variant.bigText].clear();
+  const std::size_t others = WordsOf(texts[0]) + WordsOf(texts[1]) + WordsOf(texts[2]);
+  texts[variant.bigText] = std::u16string((ipc::kMaxTotalWords - kFixedWords - others) * 4, u'7');
   ipc::BrokerReply reply;
   const int result =
       ipc::plugin_form::CallBroker(session.client(), variant.op, texts[0], texts[1], texts[2], reply);

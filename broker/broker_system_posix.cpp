@@ -152,21 +152,30 @@ bool DeleteFileIfPresent(const std::u16string& path) {
 // that must be inside is held to it as opened; a destination is never a
 // link; and what is opened keeps the extension the request named, so a
 // ".pdf" link cannot hand over a key file.
+//
+// An export writes where the user's own programs look, so it goes nowhere
+// hidden (no folder or file whose name starts with '.': the settings and
+// keys of every program live there), and it replaces only a file of this
+// user's with no other name (overwritten in place, another name would change
+// too).
 bool CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside) {
   const std::string temp = platform::PrivateTempFolder();
   const platform::Fd folder = temp.empty() ? platform::Fd() : platform::OpenCheckedFolder(temp);
   if (!folder.valid()) return false;
   const std::string source = U8(from);
   const std::string target = U8(to);
+  const bool exporting = inside == TempEnd::kSource;
   platform::Walked read, written;
-  const platform::Fd in = platform::OpenWalked(source, folder.get(), O_RDONLY, 0, true, read);
+  const platform::Fd in = platform::OpenWalked(source, folder.get(), O_RDONLY, 0, {.followLast = true}, read);
   struct stat sourceStatus {};
   if (!in.valid() || fstat(in.get(), &sourceStatus) != 0) return false;
-  if ((inside == TempEnd::kSource && !read.inside) || !KeepsExtension(source, read.finalName)) return false;
-  platform::Fd out = platform::OpenWalked(target, folder.get(), O_WRONLY | O_CREAT, 0666, false, written);
+  if ((exporting && !read.inside) || !KeepsExtension(source, read.finalName)) return false;
+  platform::Fd out = platform::OpenWalked(target, folder.get(), O_WRONLY | O_CREAT, 0666,
+                                          {.followLast = false, .refuseHidden = exporting}, written);
   struct stat targetStatus {};
   if (!out.valid() || fstat(out.get(), &targetStatus) != 0) return false;
-  if (inside == TempEnd::kDestination && !written.inside) return false;
+  if (!exporting && !written.inside) return false;
+  if (exporting && (targetStatus.st_uid != geteuid() || targetStatus.st_nlink > 1)) return false;
   // Copying a file over itself would truncate it first.
   if (targetStatus.st_dev == sourceStatus.st_dev && targetStatus.st_ino == sourceStatus.st_ino) return false;
   const bool copied =

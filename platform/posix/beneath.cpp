@@ -95,7 +95,7 @@ bool IsOnPseudoFileSystem(int fd) {
   return false;
 }
 
-Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, bool followLast, Walked& walked) {
+Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, WalkRules rules, Walked& walked) {
   walked = {};
   Identity guarded;
   struct stat status {};
@@ -121,6 +121,7 @@ Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, bool f
       inside = isGuard(current.get());
       continue;
     }
+    const bool hiddenName = name.front() == '.';
     Fd probe(openat(current.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     Identity probed;
     if (!probe.valid()) {
@@ -128,7 +129,7 @@ Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, bool f
     } else {
       if (!IdentityOf(probe.get(), probed, status) || IsOnPseudoFileSystem(probe.get())) return Fd();
       if (S_ISLNK(status.st_mode)) {
-        if (inside || (last && !followLast) || ++links > kMaxLinks) return Fd();
+        if (inside || (last && !rules.followLast) || ++links > kMaxLinks) return Fd();
         std::string target;
         if (!ReadLinkTarget(probe.get(), target)) return Fd();
         const std::vector<std::string> parts = Components(target);
@@ -142,11 +143,14 @@ Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, bool f
       }
       if (!last) {
         if (!S_ISDIR(status.st_mode)) return Fd();
+        if (hiddenName && rules.refuseHidden) return Fd();
         current = std::move(probe);
         inside = inside || isGuard(current.get());
+        walked.hidden = walked.hidden || hiddenName;
         continue;
       }
     }
+    if (hiddenName && rules.refuseHidden) return Fd();
     // The last component, opened for real: never through a link, and it must
     // still be what was looked at, so a swap in between is caught.
     const int openFlags = (flags & ~O_TRUNC) | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
@@ -158,6 +162,7 @@ Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, bool f
       return Fd();
     }
     walked.inside = inside;
+    walked.hidden = walked.hidden || hiddenName;
     walked.finalName = name;
     return fd;
   }

@@ -50,11 +50,18 @@ Fd OpenParentBeneath(int folder, const std::string& relative, bool createLast, s
 // added) and requires a regular file; invalid otherwise.
 Fd OpenFileBeneath(int folder, const std::string& relative, int flags, mode_t mode = 0600);
 
-// What a walk opened: whether it went through the guarded folder, and the
-// name of the last component it actually opened (after any link).
+// What a walk opened: whether it went through the guarded folder, whether
+// any folder or file on the way was a hidden one (a name starting with '.'),
+// and the name of the last component it actually opened (after any link).
 struct Walked {
   bool inside = false;
+  bool hidden = false;
   std::string finalName;
+};
+
+struct WalkRules {
+  bool followLast = false;    // the last component may be a link (outside the guarded folder)
+  bool refuseHidden = false;  // no folder or file on the way may be hidden
 };
 
 // Opens the absolute `path` one component at a time and requires a regular
@@ -67,7 +74,7 @@ struct Walked {
 // their magic links would lead out of any folder. With O_CREAT in `flags` a
 // missing last component is created with `mode`; O_TRUNC is not honoured
 // (truncate after checking what was opened).
-Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, bool followLast, Walked& walked);
+Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, WalkRules rules, Walked& walked);
 
 // True for procfs, sysfs and the other kernel pseudo file systems.
 bool IsOnPseudoFileSystem(int fd);

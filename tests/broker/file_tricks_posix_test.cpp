@@ -272,3 +272,47 @@ TEST_F(FileTricksPosixTest, ASourceGrowingDuringTheCopyIsCopiedAsItWasWhenOpened
 }
 
 }  // namespace
+
+namespace {
+
+// An export writes an image the module chose wherever the user may write.
+// It stays out of hidden folders and files, where programs keep what they act
+// on, and replaces only a file of the user's own that has no other name.
+TEST_F(FileTricksPosixTest, ExportsLeaveHiddenPlacesAndOthersFilesAlone) {
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(temp_ + "/img.png"), "image"));
+  ASSERT_EQ(mkdir((scratch_ + "/.config").c_str(), 0700), 0);
+  const std::string others = scratch_ + "/others.png";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(others), "theirs"));
+  ASSERT_EQ(chmod(others.c_str(), 0666), 0);
+  ASSERT_EQ(chown(others.c_str(), kNobody, kNobody), 0);
+  const std::string twin = scratch_ + "/twin.png";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(twin), "twin"));
+  ASSERT_EQ(link(twin.c_str(), (scratch_ + "/twin-other-name.png").c_str()), 0);
+  ASSERT_EQ(symlink((scratch_ + "/.config").c_str(), (scratch_ + "/visible").c_str()), 0);
+  const std::string own = scratch_ + "/own.png";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(own), "older and longer"));
+
+  struct Row {
+    const char* what;
+    std::string destination;
+    std::int32_t status;
+    std::string after;  // the destination's content afterwards
+  };
+  const Row rows[] = {
+      {"into a hidden folder", scratch_ + "/.config/x.png", StatusWin32Failed, "(none)"},
+      {"into a hidden folder through a link", scratch_ + "/visible/y.png", StatusWin32Failed, "(none)"},
+      {"as a hidden file", scratch_ + "/.face.png", StatusWin32Failed, "(none)"},
+      {"over another user's file", others, StatusWin32Failed, "theirs"},
+      {"over a file with another name", twin, StatusWin32Failed, "twin"},
+      {"over a file of the user's own", own, StatusOk, "image"},
+      {"to a new file", scratch_ + "/new.png", StatusOk, "image"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", row.destination), row.status);
+    EXPECT_EQ(Content(row.destination), row.after);
+  }
+  EXPECT_EQ(Content(scratch_ + "/twin-other-name.png"), "twin");
+}
+
+}  // namespace
