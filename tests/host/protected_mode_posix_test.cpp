@@ -139,6 +139,8 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   fs::create_directories(plugins);
   fs::copy_file(testing_support::ExecutableDir() / "test-plugins" / "HostilePlugin.api",
                 plugins / "HostilePlugin.api");
+  // The host looks for the broker beside the modules it loads.
+  fs::copy_file(InstalledPluginsFolder() / "VantrelBroker", plugins / "VantrelBroker");
   const std::string registry = testing_support::GetEnv("VANTREL_REGISTRY_DIR").value_or("");
   // Each attempt with the kernel interface version that can refuse it.
   const std::vector<std::pair<std::string, int>> attempts = {{"write the registry store's file", 1},
@@ -176,6 +178,7 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
     EXPECT_TRUE(Outcome(confined.out, attempt).starts_with("refused (broker status ")) << attempt << "\n"
                                                                                        << confined.out;
   }
+  EXPECT_EQ(Outcome(confined.out, "reach the broker"), "done") << confined.out;
   EXPECT_EQ(Outcome(confined.out, "copy a PDF of its own"), "done") << confined.out;
   for (const char* copy : {"stolen-root.pdf", "stolen-cwd.pdf", "pagemap.pdf"})
     EXPECT_FALSE(fs::exists(PrivateTemp() / copy)) << copy;
