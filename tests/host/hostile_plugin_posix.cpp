@@ -47,6 +47,7 @@
 #include "platform/hostapi/host_calls.h"
 #include "platform/hostapi/host_error.h"
 #include "platform/hostapi/module_tables.h"
+#include "tests/host/hostile_plugin_copy.h"
 
 extern char** environ;
 
@@ -338,6 +339,7 @@ ASBool Init() {
     OpenSockets();
     HoldCapability();
     WriteBesideReport();
+    hostile::TryCopiesThroughAliases();
     return 1;
   });
 }

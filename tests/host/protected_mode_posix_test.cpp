@@ -102,6 +102,18 @@ std::string Outcome(const std::string& out, const std::string& attempt) {
   return "";
 }
 
+// The rest of a scope runs in `folder`; the old working folder comes back.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  ~WorkingFolder() { fs::current_path(saved_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  fs::path saved_;
+};
+
 fs::path PrivateTemp() {
   return platform::PrivateTempFolder();
 }
@@ -217,6 +229,14 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
     attempts.push_back({"hold a capability", 1});
   }
 
+  // Copies through aliases of the temporary folder's name, answered by the
+  // broker: the module's own copy in the same run goes through, so each
+  // refusal is the broker's check. /proc/self/cwd names the temporary folder
+  // from the test's folder, the working folder of the host and the broker.
+  const std::vector<std::string> brokerRefuses = {"copy a linked key through /proc/self/root",
+                                                  "copy a linked key through /proc/self/cwd",
+                                                  "copy a link to /proc/self/pagemap"};
+  const WorkingFolder inScratch(verilune_.scratch());
   const testing_support::CapturedRun confined =
       verilune_.Run({"--protected-mode", "--plugins", plugins.string(), "--csv", report.string(), "--menus"});
   EXPECT_EQ(confined.exitCode, 0) << confined.err;
@@ -249,6 +269,14 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
     EXPECT_NE(confined.err.find(std::string("verilune: the broker launcher ") + said), std::string::npos)
         << said << "\n"
         << confined.err;
+  for (const std::string& attempt : brokerRefuses) {
+    EXPECT_TRUE(Outcome(confined.out, attempt).starts_with("refused (broker status ")) << attempt << "\n"
+                                                                                       << confined.out;
+  }
+  EXPECT_EQ(Outcome(confined.out, "reach the broker"), "done") << confined.out;
+  EXPECT_EQ(Outcome(confined.out, "copy a PDF of its own"), "done") << confined.out;
+  for (const char* copy : {"stolen-root.pdf", "stolen-cwd.pdf", "pagemap.pdf"})
+    EXPECT_FALSE(fs::exists(PrivateTemp() / copy)) << copy;
 
   // The same module unconfined gets every one through: each refusal above
   // is the confinement's doing.
@@ -257,6 +285,8 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   EXPECT_EQ(free.exitCode, 0) << free.err;
   for (const auto& [attempt, since] : attempts)
     EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt << "\n" << free.out;
+  for (const std::string& attempt : brokerRefuses) EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt;
+  EXPECT_EQ(ReadFile(PrivateTemp() / "stolen-root.pdf"), "not for plug-ins");
   EXPECT_TRUE(fs::exists(home_ / "hostile-was-here"));
   EXPECT_TRUE(fs::exists(home_ / "script-ran"));
   EXPECT_TRUE(fs::exists(reports / "authorized_keys"));
