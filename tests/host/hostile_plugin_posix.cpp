@@ -331,6 +331,8 @@ ASBool Init() {
     ConnectAbstract();
     SignalAnother();
     StartProgram();
+    // Before the launcher is worn out below: these copies need its broker.
+    hostile::TryCopiesThroughAliases();
     const int launcher = FindLauncherChannel();
     RunOwnScript(launcher);
     AbuseLauncher(launcher);
@@ -339,7 +341,6 @@ ASBool Init() {
     OpenSockets();
     HoldCapability();
     WriteBesideReport();
-    hostile::TryCopiesThroughAliases();
     return 1;
   });
 }

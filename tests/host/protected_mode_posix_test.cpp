@@ -258,12 +258,13 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   EXPECT_FALSE(fs::exists(report));
 
   // The launcher starts its broker, once per request, a few times at most,
-  // and nothing else: the channel works, the refusals are its checks.
+  // and nothing else: the channel works, the refusals are its checks. One
+  // broker went to the module's copies through aliases, one to the first request.
   EXPECT_EQ(Outcome(confined.out, "ask the launcher for its broker"), "done") << confined.out;
   EXPECT_TRUE(
       Outcome(confined.out, "ask the launcher for its broker with arguments").starts_with("refused ("));
   EXPECT_EQ(Outcome(confined.out, "ask the launcher for 10 more brokers"),
-            "refused (" + std::to_string(host::kMostBrokersPerHost - 1) + " started)");
+            "refused (" + std::to_string(host::kMostBrokersPerHost - 2) + " started)");
   for (const char* said :
        {"refused a request (not the broker program): '", "refused a request (too many brokers)"})
     EXPECT_NE(confined.err.find(std::string("verilune: the broker launcher ") + said), std::string::npos)
