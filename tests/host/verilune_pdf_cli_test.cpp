@@ -82,7 +82,11 @@ TEST_F(VerilunePdfCliTest, TheSamplesFolderRecursivelyIntoACsvReport) {
       verilune_.Run({"--folder", InstalledSamples().string(), "--recursive", "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1) << "two samples do not open";
   EXPECT_EQ(run.out, kSummary);
-  EXPECT_EQ(run.err, "") << "no progress line when standard error is no terminal";
+  // The two named, in name order; no progress line, standard error being no terminal.
+  const fs::path problems = InstalledSamples() / "problems";
+  EXPECT_EQ(run.err, "verilune: cannot open '" + (problems / "damaged.pdf").string() +
+                         "': not a PDF, or damaged beyond repair\nverilune: cannot open '" +
+                         (problems / "password.pdf").string() + "': it needs a password\n");
   const Report report = ReadReport(csv);
   EXPECT_EQ(report.header, kHeader);
   EXPECT_EQ(report.rows, ExpectedRows(InstalledSamples()));
@@ -122,13 +126,14 @@ TEST_F(VerilunePdfCliTest, OneFileAnsweredInAMessageOrARow) {
   run = verilune_.Run({"--file", password.string(), "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "CSV export completed successfully!\n");
-  EXPECT_EQ(run.err, "verilune: '" + password.string() + "' could not be opened or processed\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + password.string() + "': it needs a password\n");
   EXPECT_EQ(ReadFile(csv), kHeader);
 
   run = verilune_.Run({"--file", password.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Failed to open or process the PDF.\n");
+  EXPECT_EQ(run.err,
+            "verilune: cannot open '" + password.string() + "': it needs a password\nFailed to open or process the PDF.\n");
 }
 
 TEST_F(VerilunePdfCliTest, TheActiveDocument) {
