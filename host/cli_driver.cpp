@@ -95,7 +95,6 @@ CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, 
 }
 
 CliDriver::~CliDriver() {
-  if (journal_ != nullptr) journal_->Settle();
   VuiInstallDriver(nullptr);
   DeferInterrupts(false);
   progress_.Clear();
@@ -181,7 +180,8 @@ int32_t CliDriver::NextInput(void* context, const VuiDialog* dialog, VuiInput* i
   auto* self = static_cast<CliDriver*>(context);
   if (self->next_ >= self->script_.size()) return 0;
   const Step& step = self->script_[self->next_++];
-  if (step.kind == VuiInputClick && step.controlId == kButtonRun && dialog != nullptr) self->NoteChoice(*dialog);
+  if (step.kind == VuiInputClick && step.controlId == kButtonRun && dialog != nullptr)
+    self->NoteChoice(*dialog);
   *input = VuiInput{step.kind, step.controlId, step.value,
                     step.kind == VuiInputText ? step.text.c_str() : nullptr};
   return 1;
@@ -214,11 +214,13 @@ int32_t CliDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
   self->status_ = Worse(self->status_, route.status);
   self->messages_.push_back(text);
   if (text.starts_with(kNotCreated)) {
-    const std::string path = text.substr(kNotCreated.size(), text.find('\n', kNotCreated.size()) - kNotCreated.size());
+    const std::string path =
+        text.substr(kNotCreated.size(), text.find('\n', kNotCreated.size()) - kNotCreated.size());
     if (const std::string why = WhyFileCannotBeWritten(path); !why.empty())
       self->PrintError("verilune: cannot create '" + path + "': " + why);
   }
-  if (text.starts_with(kSummary)) self->filesProcessed_ = std::strtol(text.c_str() + kSummary.size(), nullptr, 10);
+  if (text.starts_with(kSummary))
+    self->filesProcessed_ = std::strtol(text.c_str() + kSummary.size(), nullptr, 10);
   return kIdOk;
 }
 

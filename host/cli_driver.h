@@ -44,7 +44,8 @@ class CliDriver {
   const std::vector<std::string>& messages() const { return messages_; }
 
   // Prints a line for every file of the run that does not open or whose
-  // checks fail, as the journal settles it.
+  // checks fail, as the journal settles it; `journal` outlives the run, not
+  // necessarily this driver.
   void Watch(OpenJournal& journal);
   // The failed files named so far.
   int namedFailures() const { return namedFailures_; }

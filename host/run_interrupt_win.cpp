@@ -22,6 +22,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), kMessage, sizeof(kMessage) - 1, &written, nullptr);
   ExitProcess(kInterruptedStatus);
+  return TRUE;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ bool OpenerAvailable(const std::string&) {
     const size_t colon = rest.find(':');
     const std::string_view folder = rest.substr(0, colon);
     // An empty entry is the current folder.
-    const std::string program = folder.empty() ? std::string("./xdg-open") : std::string(folder) + "/xdg-open";
+    const std::string program =
+        folder.empty() ? std::string("./xdg-open") : std::string(folder) + "/xdg-open";
     if (access(program.c_str(), X_OK) == 0) return true;
     if (colon == std::string_view::npos) return false;
     rest.remove_prefix(colon + 1);

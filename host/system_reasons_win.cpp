@@ -1,7 +1,7 @@
 #include "host/system_reasons.h"
 
-#include <windows.h>
 #include <shlwapi.h>
+#include <windows.h>
 
 #include "platform/utf.h"
 
@@ -11,8 +11,8 @@ namespace {
 std::string SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-      0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::u16string message;
   if (length != 0 && text != nullptr) message.assign(reinterpret_cast<const char16_t*>(text), length);
   if (text != nullptr) LocalFree(text);
@@ -33,8 +33,8 @@ std::string WhyFileCannotBeWritten(const std::string& path) {
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   // Created only when it did not exist, and then removed again; an existing
   // file is opened without emptying it.
-  HANDLE file =
-      CreateFileW(name, GENERIC_WRITE | DELETE, share, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  HANDLE file = CreateFileW(name, GENERIC_WRITE | DELETE, share, nullptr, CREATE_NEW,
+                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   DWORD error = GetLastError();
   if (file == INVALID_HANDLE_VALUE && error == ERROR_FILE_EXISTS) {
     file = CreateFileW(name, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -55,7 +55,8 @@ bool OpenerAvailable(const std::string& path) {
   wchar_t program[MAX_PATH] = {};
   DWORD size = MAX_PATH;
   return AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE,
-                           reinterpret_cast<const wchar_t*>(extension.c_str()), L"open", program, &size) == S_OK;
+                           reinterpret_cast<const wchar_t*>(extension.c_str()), L"open", program,
+                           &size) == S_OK;
 }
 
 }  // namespace host

@@ -29,7 +29,7 @@ struct ASFileOpaque {
 struct PDDocOpaque {
   std::unique_ptr<host::PdfDocument> doc;
   ASFileOpaque file;
-  std::string recordPath;                  // the path the open journal knows it by
+  std::string recordPath;               // the path the open journal knows it by
   ASErrorCode firstError = kASErrNone;  // the first error raised while it was examined
 };
 struct ExtensionIDOpaque {};

@@ -76,7 +76,8 @@ void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::stri
       std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
   }
   bool reportWritten = false;
-  for (const std::string& message : driver.messages()) reportWritten |= message == "CSV export completed successfully!";
+  for (const std::string& message : driver.messages())
+    reportWritten |= message == "CSV export completed successfully!";
   if (choice->openReport && reportWritten && !openerFound) {
     std::fprintf(stderr, "verilune: warning: no program could be started to open '%s'\n", csv.c_str());
   }

@@ -51,9 +51,8 @@ class PdfFileWalk {
       for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
         names.push_back(entries->path().filename().native());
       }
-      std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-        return NameBefore<fs::path::value_type>(a, b);
-      });
+      std::sort(names.begin(), names.end(),
+                [](const auto& a, const auto& b) { return NameBefore<fs::path::value_type>(a, b); });
       for (const fs::path::string_type& name : names) Entry(folder / name);
     } catch (const std::exception&) {
       // Out of memory, for instance: this folder ends, its parent goes on.

@@ -131,7 +131,8 @@ TEST(CliOptionsTest, AReportThatWouldReplaceASourceIsRefused) {
        "the report '" + Abs(temp.path() / "sub" / "some.pdf") + pdfRule},
       {{"--file", doc.string(), "--csv", (temp.path() / "new.PDF").string()},
        "the report '" + Abs(temp.path() / "new.PDF") + pdfRule},
-      {{"--csv", (temp.path() / "again.Pdf").string()}, "the report '" + Abs(temp.path() / "again.Pdf") + pdfRule},
+      {{"--csv", (temp.path() / "again.Pdf").string()},
+       "the report '" + Abs(temp.path() / "again.Pdf") + pdfRule},
       {{"--folder", dir, "--csv", dir}, "the report '" + dir + "' is a folder; name a file in it"},
       // Replaced, as the save dialog's overwrite question answered yes.
       {{"--folder", dir, "--csv", old.string()}, ""},

@@ -34,10 +34,10 @@ TEST(TemporaryCopyNameTest, OnlyThePluginsCopyNames) {
                            "VantrelVerilune-12-345.pdf"}) {
     EXPECT_TRUE(IsTemporaryCopyName(name)) << name;
   }
-  for (const char* name : {"/tmp/VantrelVerilune-4242.pdf", "/tmp/VantrelVerilune--3.pdf",
-                           "/tmp/VantrelVerilune-4242-.pdf", "/tmp/VantrelVerilune-42a-3.pdf",
-                           "/tmp/VantrelVerilune-4242-3.pdf.bak", "/tmp/VantrelVerilune-4242-3.pdf/x.pdf",
-                           "/docs/report.pdf"}) {
+  for (const char* name :
+       {"/tmp/VantrelVerilune-4242.pdf", "/tmp/VantrelVerilune--3.pdf", "/tmp/VantrelVerilune-4242-.pdf",
+        "/tmp/VantrelVerilune-42a-3.pdf", "/tmp/VantrelVerilune-4242-3.pdf.bak",
+        "/tmp/VantrelVerilune-4242-3.pdf/x.pdf", "/docs/report.pdf"}) {
     EXPECT_FALSE(IsTemporaryCopyName(name)) << name;
   }
 }

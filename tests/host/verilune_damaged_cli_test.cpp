@@ -170,8 +170,8 @@ TEST(VeriluneFileSystemCliTest, UnreadableFileIsACountedFailureForAnotherUser) {
       testing_support::RunCaptured("/usr/bin/setpriv", args, verilune.scratch());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, Summary(2, 1, 1));
-  EXPECT_EQ(run.err,
-            "verilune: cannot open '" + (folder / "private.pdf").string() + "': no such file, or it cannot be read\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + (folder / "private.pdf").string() +
+                         "': no such file, or it cannot be read\n");
   EXPECT_EQ(ReadFile(csv), std::string(kHeader) + (folder / "readable.pdf").string() + ",Yes,No,No\r\n");
 
   args = asNobody;

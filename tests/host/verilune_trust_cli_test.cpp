@@ -18,7 +18,8 @@ class VeriluneTrustTest : public ::testing::Test {
   fs::path Sample(const char* relative) const { return InstalledSamples() / relative; }
 
   // A folder of the scratch folder holding copies of samples under new names.
-  fs::path FolderWith(const std::string& name, const std::vector<std::pair<std::string, const char*>>& files) {
+  fs::path FolderWith(const std::string& name,
+                      const std::vector<std::pair<std::string, const char*>>& files) {
     const fs::path folder = verilune_.scratch() / name;
     for (const auto& [target, sample] : files) {
       fs::create_directories((folder / target).parent_path());
@@ -74,9 +75,7 @@ TEST_F(VeriluneTrustTest, EveryFileThatDoesNotOpenIsNamedWithItsReason) {
   const fs::path folder = FolderWith("mixed", {{"b-locked.pdf", "problems/password.pdf"},
                                                {"a-good.pdf", "tagged.pdf"},
                                                {"c-damaged.pdf", "problems/damaged.pdf"}});
-  {
-    std::ofstream(folder / "d-text.pdf", std::ios::binary) << "just some text, no PDF at all\n";
-  }
+  { std::ofstream(folder / "d-text.pdf", std::ios::binary) << "just some text, no PDF at all\n"; }
   const fs::path csv = verilune_.scratch() / "mixed.csv";
   testing_support::CapturedRun run = verilune_.Run({"--folder", folder.string(), "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1);
@@ -92,7 +91,8 @@ TEST_F(VeriluneTrustTest, EveryFileThatDoesNotOpenIsNamedWithItsReason) {
   run = verilune_.Run({locked});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "verilune: cannot open '" + locked + "': it needs a password\nFailed to open or process the PDF.\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + locked +
+                         "': it needs a password\nFailed to open or process the PDF.\n");
   const std::string missing = (folder / "missing.pdf").string();
   run = verilune_.Run({"--file", missing, "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1);
@@ -104,11 +104,15 @@ TEST_F(VeriluneTrustTest, EveryFileThatDoesNotOpenIsNamedWithItsReason) {
 // The same tree made in opposite orders gives the same report, byte for byte
 // once the two roots are set aside.
 TEST_F(VeriluneTrustTest, OneTreeGivesTheSameRowsWhateverOrderItWasMadeIn) {
-  const std::vector<std::pair<std::string, const char*>> files = {
-      {"b.pdf", "tagged.pdf"},        {"A.pdf", "untagged.pdf"},          {"a_z.PDF", "archive/pdfa-2b.pdf"},
-      {"Sub/y.pdf", "tagged.pdf"},    {"Sub/X.pdf", "accessible/pdfua-1.pdf"}, {"sub2/q.pdf", "untagged.pdf"},
-      {"10.pdf", "tagged.pdf"},       {"9.pdf", "untagged.pdf"}};
-  std::vector<std::pair<std::string, const char*>> reversed(files.rbegin(), files.rend());
+  const std::vector<std::pair<std::string, const char*>> files = {{"b.pdf", "tagged.pdf"},
+                                                                  {"A.pdf", "untagged.pdf"},
+                                                                  {"a_z.PDF", "archive/pdfa-2b.pdf"},
+                                                                  {"Sub/y.pdf", "tagged.pdf"},
+                                                                  {"Sub/X.pdf", "accessible/pdfua-1.pdf"},
+                                                                  {"sub2/q.pdf", "untagged.pdf"},
+                                                                  {"10.pdf", "tagged.pdf"},
+                                                                  {"9.pdf", "untagged.pdf"}};
+  const std::vector<std::pair<std::string, const char*>> reversed(files.rbegin(), files.rend());
   std::vector<std::string> reports;
   for (const auto& [name, list] : {std::pair{"forward", &files}, std::pair{"reversed", &reversed}}) {
     const fs::path root = FolderWith(name, *list);
@@ -127,9 +131,9 @@ TEST_F(VeriluneTrustTest, OneTreeGivesTheSameRowsWhateverOrderItWasMadeIn) {
   const std::string root = "ROOT";
   EXPECT_EQ(reports[0], std::string(kHeader) + root + s + "10.pdf,Yes,No,No\r\n" + root + s +
                             "9.pdf,No,No,No\r\n" + root + s + "A.pdf,No,No,No\r\n" + root + s +
-                            "a_z.PDF,No,No,PDF/A-2b\r\n" + root + s + "b.pdf,Yes,No,No\r\n" + root + s + "Sub" +
-                            s + "X.pdf,Yes,PDF/UA-1,No\r\n" + root + s + "Sub" + s + "y.pdf,Yes,No,No\r\n" +
-                            root + s + "sub2" + s + "q.pdf,No,No,No\r\n");
+                            "a_z.PDF,No,No,PDF/A-2b\r\n" + root + s + "b.pdf,Yes,No,No\r\n" + root + s +
+                            "Sub" + s + "X.pdf,Yes,PDF/UA-1,No\r\n" + root + s + "Sub" + s +
+                            "y.pdf,Yes,No,No\r\n" + root + s + "sub2" + s + "q.pdf,No,No,No\r\n");
 }
 
 TEST_F(VeriluneTrustTest, AFolderWithoutPdfFilesSaysSoAndPointsToItsSubfolders) {
@@ -149,7 +153,8 @@ TEST_F(VeriluneTrustTest, AFolderWithoutPdfFilesSaysSoAndPointsToItsSubfolders) 
 }
 
 TEST_F(VeriluneTrustTest, ARerunSaysWhatItRerunsAndRememberedChoicesCanBeSwitchedOff) {
-  const fs::path folder = FolderWith("remembered", {{"top.pdf", "tagged.pdf"}, {"sub/low.pdf", "untagged.pdf"}});
+  const fs::path folder =
+      FolderWith("remembered", {{"top.pdf", "tagged.pdf"}, {"sub/low.pdf", "untagged.pdf"}});
   const fs::path csv = verilune_.scratch() / "first.csv";
   ASSERT_EQ(verilune_.Run({"--folder", folder.string(), "-r", "--csv", csv.string()}).exitCode, 0);
 

@@ -59,7 +59,8 @@ TEST_F(VeriluneTrustPosixTest, AnInterruptedRunSaysSoAndKeepsItsCompleteRows) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -108,9 +109,10 @@ TEST_F(VeriluneTrustPosixTest, AReportThatCannotBeCreatedGivesTheSystemsReason) 
          folder.string(), "--csv", c.csv.string()},
         verilune_.scratch());
     EXPECT_EQ(run.exitCode, 1) << c.reason;
-    EXPECT_EQ(run.err, "The CSV file could not be created:\n" + c.csv.string() +
-                           "\nIt may be open in another application (e.g. Excel).\nverilune: cannot create '" +
-                           c.csv.string() + "': " + c.reason + "\n");
+    EXPECT_EQ(run.err,
+              "The CSV file could not be created:\n" + c.csv.string() +
+                  "\nIt may be open in another application (e.g. Excel).\nverilune: cannot create '" +
+                  c.csv.string() + "': " + c.reason + "\n");
     EXPECT_FALSE(fs::exists(c.csv));
   }
 }
@@ -165,11 +167,14 @@ TEST_F(VeriluneTrustPosixTest, OneTreeOnTmpfsAndOnDiskGivesTheSameReport) {
   }
   fs::remove_all(shm);
   EXPECT_EQ(reports[0], reports[1]);
-  EXPECT_EQ(Lines(reports[0]), 13);
-  EXPECT_NE(reports[0].find("ROOT/0.pdf,No,No,No\r\nROOT/_u.pdf,Yes,No,No\r\nROOT/a.pdf,Yes,No,No\r\n"
-                            "ROOT/alpha/Deep/c.pdf,Yes,No,No\r\nROOT/alpha/W.pdf,Yes,No,No\r\n"),
-            std::string::npos)
-      << reports[0];
+  // Tagged are the files made second, fourth, ...
+  EXPECT_EQ(reports[0],
+            std::string(kHeader) +
+                "ROOT/0.pdf,Yes,No,No\r\nROOT/_u.pdf,No,No,No\r\nROOT/a.pdf,No,No,No\r\n"
+                "ROOT/alpha/Deep/c.pdf,Yes,No,No\r\nROOT/alpha/W.pdf,No,No,No\r\n"
+                "ROOT/alpha/x.pdf,Yes,No,No\r\nROOT/B.pdf,Yes,No,No\r\nROOT/Beta/A.pdf,Yes,No,No\r\n"
+                "ROOT/Beta/b.pdf,No,No,No\r\nROOT/m.Pdf,No,No,No\r\nROOT/q.pdf,No,No,No\r\n"
+                "ROOT/Z.PDF,Yes,No,No\r\n");
 }
 
 // Confined, a file that does not open is retried from a temporary copy; it is

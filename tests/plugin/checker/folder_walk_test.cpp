@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/checker/name_order.h"
 #include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
+#include "plugin/checker/name_order.h"
 
 #include "tests/support/scoped_temp_folder.h"
 
@@ -78,9 +78,9 @@ TEST_F(FolderWalkTest, EachFolderIsVisitedInNameOrderItsSubfoldersWhereTheirName
 
 TEST(NameOrderTest, LetterCaseIgnoredFirstThenTheCodeUnits) {
   // Each name sorts before the next.
-  const std::vector<std::string> ordered = {"",      "-x",    "0.pdf", "A.pdf", "a.pdf", "a_b.pdf",
-                                            "aB.pdf", "ab",    "abc",   "B.pdf", "b.pdf", "Z.pdf",
-                                            "z",     "\x7f",  "\xc3\xa9.pdf"};
+  const std::vector<std::string> ordered = {"",        "-x", "0.pdf",  "A.pdf", "a.pdf",
+                                            "a_b.pdf", "ab", "aB.pdf", "abc",   "B.pdf",
+                                            "b.pdf",   "z",  "Z.pdf",  "\x7f",  "\xc3\xa9.pdf"};
   for (size_t i = 0; i < ordered.size(); ++i) {
     for (size_t j = 0; j < ordered.size(); ++j) {
       EXPECT_EQ(NameBefore<char>(ordered[i], ordered[j]), i < j) << ordered[i] << " / " << ordered[j];
@@ -99,8 +99,8 @@ TEST(NameOrderTest, LetterCaseIgnoredFirstThenTheCodeUnits) {
 // systems, and is walked the same.
 TEST(FolderWalkOrderTest, OneTreeMadeInOppositeOrdersIsWalkedTheSame) {
   testing_support::ScopedTempFolder temp;
-  const std::vector<std::string> names = {"b.pdf", "Bb.pdf", "a.pdf", "C.PDF", "aa", "A_z.pdf", "c", "10.pdf",
-                                          "9.pdf", "m.Pdf", "M"};
+  const std::vector<std::string> names = {"b.pdf", "Bb.pdf", "a.pdf", "C.PDF", "aa", "A_z.pdf",
+                                          "c",     "10.pdf", "9.pdf", "m.Pdf", "M"};
   std::vector<std::vector<std::string>> walks;
   for (bool reversed : {false, true}) {
     const fs::path root = temp.path() / (reversed ? "reversed" : "forward");
@@ -117,14 +117,15 @@ TEST(FolderWalkOrderTest, OneTreeMadeInOppositeOrdersIsWalkedTheSame) {
       }
     }
     std::vector<std::string> seen;
-    ForEachPdfFile(root, true, FolderLinks::kWalkInto,
-                   [&](const fs::path& file) { seen.push_back(file.lexically_relative(root).generic_string()); });
+    ForEachPdfFile(root, true, FolderLinks::kWalkInto, [&](const fs::path& file) {
+      seen.push_back(file.lexically_relative(root).generic_string());
+    });
     walks.push_back(seen);
   }
   EXPECT_EQ(walks[0], walks[1]);
-  const std::vector<std::string> expected = {"10.pdf",  "9.pdf",   "a.pdf", "A_z.pdf", "aa/Y.pdf",
-                                             "aa/z.pdf", "b.pdf",   "Bb.pdf", "c/Y.pdf", "c/z.pdf",
-                                             "C.PDF",   "M/Y.pdf", "M/z.pdf", "m.Pdf"};
+  const std::vector<std::string> expected = {"10.pdf",   "9.pdf",   "a.pdf",   "A_z.pdf", "aa/Y.pdf",
+                                             "aa/z.pdf", "b.pdf",   "Bb.pdf",  "c/Y.pdf", "c/z.pdf",
+                                             "C.PDF",    "M/Y.pdf", "M/z.pdf", "m.Pdf"};
   EXPECT_EQ(walks[0], expected);
 }
 
