@@ -50,6 +50,17 @@ constexpr uint32_t kTerminalRequests[] = {
 // console switching), numbered without direction bits.
 constexpr uint32_t kConsoleFamilies[] = {KDGETLED & 0xff00u, VT_OPENQRY & 0xff00u};
 
+// The ioctl request (argument 1) under `mask` equals `value`. Spelled out
+// rather than with SCMP_A1, whose compound literal is not C++.
+scmp_arg_cmp RequestIs(uint64_t mask, uint64_t value) {
+  scmp_arg_cmp compare{};
+  compare.arg = 1;
+  compare.op = SCMP_CMP_MASKED_EQ;
+  compare.datum_a = mask;
+  compare.datum_b = value;
+  return compare;
+}
+
 }  // namespace
 
 std::string SyscallFilterUnavailable() {
@@ -72,14 +83,10 @@ std::string InstallSyscallFilter() {
     if (rc == 0) rc = seccomp_rule_add(filter, refuse, call, 0);
   // The kernel reads the request as 32 bits; the upper half must not hide it.
   for (const uint32_t request : kTerminalRequests) {
-    if (rc == 0)
-      rc = seccomp_rule_add(filter, refuse, SCMP_SYS(ioctl), 1,
-                            SCMP_A1(SCMP_CMP_MASKED_EQ, 0xffffffffu, request));
+    if (rc == 0) rc = seccomp_rule_add(filter, refuse, SCMP_SYS(ioctl), 1, RequestIs(0xffffffffu, request));
   }
   for (const uint32_t family : kConsoleFamilies) {
-    if (rc == 0)
-      rc = seccomp_rule_add(filter, refuse, SCMP_SYS(ioctl), 1,
-                            SCMP_A1(SCMP_CMP_MASKED_EQ, 0xffffff00u, family));
+    if (rc == 0) rc = seccomp_rule_add(filter, refuse, SCMP_SYS(ioctl), 1, RequestIs(0xffffff00u, family));
   }
   if (rc == 0) rc = seccomp_load(filter);
   seccomp_release(filter);
