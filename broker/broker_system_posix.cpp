@@ -3,14 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
 #include "broker/broker_system.h"
 #include "platform/posix/beneath.h"
-#include "platform/posix/desktop_open.h"
 #include "platform/posix/file_copy.h"
 #include "platform/posix/folders.h"
+#include "platform/shell_open.h"
 #include "platform/utf.h"
 
 namespace broker::sys {
@@ -66,10 +65,8 @@ bool KeepsExtension(const std::string& requested, const std::string& openedName)
          ExtensionOfName(openedName) == extension;
 }
 
-// What ShellExecuteW would answer for the same outcome.
-constexpr int kShellOpened = 42;
+// What ShellExecuteW answers for a missing file.
 constexpr int kShellFileNotFound = 2;
-constexpr int kShellNoAssociation = 31;
 
 }  // namespace
 
@@ -204,16 +201,7 @@ ShellOpenResult ShellOpen(const std::u16string& target) {
   }
   // The opener may be the viewer itself and keep running: it is started and
   // left to itself, so the broker goes on serving.
-  switch (platform::OpenWithDesktop(text, std::chrono::milliseconds(0))) {
-    case platform::DesktopOpenResult::kOpened:
-    case platform::DesktopOpenResult::kTimedOut:
-      return {kShellOpened, 0};
-    case platform::DesktopOpenResult::kNotStarted:
-      return {kShellFileNotFound, 0};
-    case platform::DesktopOpenResult::kFailed:
-      break;
-  }
-  return {kShellNoAssociation, 0};
+  return {platform::ShellOpen(target, platform::ShellOpenWait::kNot), 0};
 }
 
 }  // namespace broker::sys

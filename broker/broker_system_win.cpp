@@ -1,10 +1,10 @@
 #include <windows.h>
 
 #include <objbase.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
 #include "broker/broker_system.h"
+#include "platform/shell_open.h"
 
 namespace broker::sys {
 namespace {
@@ -90,9 +90,9 @@ void SetNormalAttributes(const std::u16string& path) {
 ShellOpenResult ShellOpen(const std::u16string& target) {
   const HRESULT coInit = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   AllowSetForegroundWindow(ASFW_ANY);
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
+  const int rc = platform::ShellOpen(target, platform::ShellOpenWait::kNot);
   if (SUCCEEDED(coInit)) CoUninitialize();
-  return {static_cast<int>(reinterpret_cast<INT_PTR>(result)), static_cast<long>(coInit)};
+  return {rc, static_cast<long>(coInit)};
 }
 
 }  // namespace broker::sys

@@ -8,10 +8,10 @@
 namespace broker::regops {
 namespace {
 
-using platform::reg::Access;
-using platform::reg::Key;
-using platform::reg::kFileNotFound;
-using platform::reg::kSuccess;
+using platform::registry::Access;
+using platform::registry::Key;
+using platform::registry::kFileNotFound;
+using platform::registry::kSuccess;
 
 // Subkey names up to 255 units plus the terminator; value names up to 16,383.
 constexpr uint32_t kKeyNameUnits = 256;
@@ -21,13 +21,10 @@ constexpr uint32_t kValueNameUnits = 0x4000;
 template <typename Number>
 bool ReadNumber(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t wantedType,
                 Number& value) {
-  Key key;
-  if (key.Open(hive, path, Access::kRead) != kSuccess) return false;
-  uint32_t type = 0;
   uint8_t data[sizeof(Number)] = {};
   uint32_t size = sizeof(data);
-  if (key.Query(name, &type, data, &size) != kSuccess) return false;
-  if (type != wantedType || size != sizeof(data)) return false;
+  if (!platform::registry::ReadFixed(hive, path, name, wantedType, data, &size) || size != sizeof(data))
+    return false;
   std::memcpy(&value, data, sizeof(value));
   return true;
 }
@@ -44,55 +41,55 @@ bool WriteBytes(int32_t hive, std::u16string_view path, std::u16string_view name
 bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string& text) {
   Key opened;
   if (opened.Open(hive, key, Access::kRead) != kSuccess) return false;
-  return platform::reg::ReadString(opened, name, text);
+  return platform::registry::ReadString(opened, name, text);
 }
 
 bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text) {
   const std::u16string data(text);
-  return WriteBytes(hive, key, name, platform::reg::kTypeSz, data.c_str(),
+  return WriteBytes(hive, key, name, platform::registry::kTypeSz, data.c_str(),
                     static_cast<uint32_t>((data.size() + 1) * sizeof(char16_t)));
 }
 
 bool ReadDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t& value) {
-  return ReadNumber(hive, key, name, platform::reg::kTypeDword, value);
+  return ReadNumber(hive, key, name, platform::registry::kTypeDword, value);
 }
 
 bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value) {
-  return WriteBytes(hive, key, name, platform::reg::kTypeDword, &value, sizeof(value));
+  return WriteBytes(hive, key, name, platform::registry::kTypeDword, &value, sizeof(value));
 }
 
 bool ReadQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t& value) {
-  return ReadNumber(hive, key, name, platform::reg::kTypeQword, value);
+  return ReadNumber(hive, key, name, platform::registry::kTypeQword, value);
 }
 
 bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value) {
-  return WriteBytes(hive, key, name, platform::reg::kTypeQword, &value, sizeof(value));
+  return WriteBytes(hive, key, name, platform::registry::kTypeQword, &value, sizeof(value));
 }
 
 bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name) {
   Key opened;
   if (opened.Open(hive, key, Access::kWrite) != kSuccess) return false;
-  const platform::reg::Status result = opened.DeleteValue(name);
+  const platform::registry::Status result = opened.DeleteValue(name);
   return result == kSuccess || result == kFileNotFound;
 }
 
 bool DeleteKey(int32_t hive, std::u16string_view key) {
-  const platform::reg::Status result = platform::reg::DeleteKey(hive, key);
+  const platform::registry::Status result = platform::registry::DeleteKey(hive, key);
   return result == kSuccess || result == kFileNotFound;
 }
 
 bool DeleteTree(int32_t hive, std::u16string_view key) {
   if (NamesRoot(key)) return false;
-  platform::reg::Status result = kSuccess;
+  platform::registry::Status result = kSuccess;
   {
     Key opened;
-    const platform::reg::Status open = opened.Open(hive, key, Access::kAll);
+    const platform::registry::Status open = opened.Open(hive, key, Access::kAll);
     if (open == kFileNotFound) return true;
     if (open != kSuccess) return false;
     result = opened.DeleteContents();
   }
   // The tree delete empties the key; the key itself goes here.
-  platform::reg::DeleteKey(hive, key);
+  platform::registry::DeleteKey(hive, key);
   return result == kSuccess;
 }
 
@@ -127,7 +124,7 @@ bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& v
     uint32_t length = kValueNameUnits;
     if (opened.EnumValue(index, name.data(), &length) != kSuccess) break;
     NamedText entry{std::u16string(name.data(), length), {}};
-    platform::reg::ReadString(opened, entry.name, entry.text);  // stays empty for other types
+    platform::registry::ReadString(opened, entry.name, entry.text);  // stays empty for other types
     if (!TakeUnits(limit, used, entry.name.size() + entry.text.size() + 2)) return false;
     found.push_back(std::move(entry));
   }
@@ -140,15 +137,15 @@ bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view dest
   Key from;
   if (from.Open(hive, source, Access::kRead) != kSuccess) return false;
   const bool existed = KeyExists(hive, destination);
-  platform::reg::Status status = kSuccess;
+  platform::registry::Status status = kSuccess;
   {
     Key to;
     status = to.Create(hive, destination, Access::kAll);
     if (status == kSuccess) status = from.CopyTreeTo(to);
   }
-  if (storeFull) *storeFull = status == platform::reg::kStoreFull;
+  if (storeFull) *storeFull = status == platform::registry::kStoreFull;
   // A refused copy leaves no destination of its own making behind.
-  if (status != kSuccess && !existed) platform::reg::DeleteKey(hive, destination);
+  if (status != kSuccess && !existed) platform::registry::DeleteKey(hive, destination);
   return status == kSuccess;
 }
 

@@ -3,13 +3,11 @@
 #ifndef HOST_DI_PATH_H_
 #define HOST_DI_PATH_H_
 
-#include <string>
+#include "platform/di_path.h"
 
 namespace host {
 
-// Windows: "C:\Docs\x.pdf" becomes "/C/Docs/x.pdf" and "\\server\share\x"
-// becomes "//server/share/x". POSIX: the path as it is.
-std::string DIPathFromNative(const std::string& path);
+using platform::DIPathFromNative;
 
 }  // namespace host
 

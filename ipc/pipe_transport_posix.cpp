@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ipc/pipe_transport.h"
+#include "ipc/wire.h"
 #include "platform/utf.h"
 
 namespace ipc {
@@ -66,9 +67,9 @@ bool PipeTransportWithMessagePump::Attach(PipeHandle handle) {
 // Sockets have no window messages to pump: every wait is a plain one.
 std::span<const std::uint8_t> PipeTransportWithMessagePump::Receive() {
   if (handle_ == kInvalidPipe) return {};
-  if (buffer_.size() < 4096) buffer_.resize(4096, 0);
+  if (buffer_.size() < kChunkBytes) buffer_.resize(kChunkBytes, 0);
   for (;;) {
-    const ssize_t n = recv(Fd(handle_), buffer_.data(), 4096, 0);
+    const ssize_t n = recv(Fd(handle_), buffer_.data(), kChunkBytes, 0);
     if (n > 0) return {buffer_.data(), static_cast<std::size_t>(n)};
     if (n < 0 && errno == EINTR) continue;
     return {};

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "ipc/pipe_transport.h"
+#include "ipc/wire.h"
 
 namespace ipc {
 
@@ -81,11 +82,12 @@ bool PipeTransportWithMessagePump::Attach(PipeHandle handle) {
 
 std::span<const std::uint8_t> PipeTransportWithMessagePump::Receive() {
   if (handle_ == kInvalidPipe) return {};
-  if (buffer_.size() < 4096) buffer_.resize(4096, 0);
+  if (buffer_.size() < kChunkBytes) buffer_.resize(kChunkBytes, 0);
   Overlapped op;
   if (!op.ok()) return {};
   DWORD read = 0;
-  const BOOL started = ReadFile(H(handle_), buffer_.data(), 4096, nullptr, op.get());
+  const BOOL started =
+      ReadFile(H(handle_), buffer_.data(), static_cast<DWORD>(kChunkBytes), nullptr, op.get());
   if (!Complete(H(handle_), op.get(), started, pump_, read) || read == 0) return {};
   return {buffer_.data(), read};
 }
@@ -115,8 +117,8 @@ void PipeTransportWithMessagePump::Close() {
 PipeHandle CreateServerPipe(const std::u16string& name) {
   const HANDLE pipe =
       CreateNamedPipeW(W(name), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 4096,
-                       4096, 2000, nullptr);
+                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                       static_cast<DWORD>(kChunkBytes), static_cast<DWORD>(kChunkBytes), 2000, nullptr);
   return pipe == INVALID_HANDLE_VALUE ? kInvalidPipe : reinterpret_cast<PipeHandle>(pipe);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::reg {
+namespace platform::registry {
 
 using Status = int32_t;
 inline constexpr Status kSuccess = 0;
@@ -68,6 +68,12 @@ Status DeleteKey(int32_t hive, std::u16string_view path);
 // success.
 bool ReadString(const Key& key, std::u16string_view name, std::u16string& text);
 
-}  // namespace platform::reg
+// A value of `type` that fits `*size` bytes, read into `data` from the key at
+// `path`; `*size` becomes the stored size. Whether that size is the one
+// wanted is the caller's rule.
+bool ReadFixed(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t type, void* data,
+               uint32_t* size);
+
+}  // namespace platform::registry
 
 #endif  // PLATFORM_REGISTRY_H_

@@ -1,10 +1,10 @@
 #include "platform/posix/registry.h"
 #include "platform/registry.h"
 
-namespace platform::reg {
+namespace platform::registry {
 namespace {
 
-namespace store = platform::registry;
+namespace store = platform::registry_store;
 
 store::HKEY Root(int32_t hive) {
   return hive == kLocalMachine ? store::HKEY_LOCAL_MACHINE : store::HKEY_CURRENT_USER;
@@ -88,4 +88,4 @@ Status DeleteKey(int32_t hive, std::u16string_view path) {
   return store::RegDeleteKey(Root(hive), Terminated(path).c_str());
 }
 
-}  // namespace platform::reg
+}  // namespace platform::registry

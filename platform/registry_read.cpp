@@ -2,7 +2,7 @@
 
 #include "platform/registry.h"
 
-namespace platform::reg {
+namespace platform::registry {
 
 // The size first, then the data into a zeroed buffer with room for a
 // terminator the stored value may lack.
@@ -21,4 +21,12 @@ bool ReadString(const Key& key, std::u16string_view name, std::u16string& text) 
   return true;
 }
 
-}  // namespace platform::reg
+bool ReadFixed(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t type, void* data,
+               uint32_t* size) {
+  Key key;
+  if (key.Open(hive, path, Access::kRead) != kSuccess) return false;
+  uint32_t stored = 0;
+  return key.Query(name, &stored, data, size) == kSuccess && stored == type;
+}
+
+}  // namespace platform::registry

@@ -2,7 +2,7 @@
 
 #include "platform/registry.h"
 
-namespace platform::reg {
+namespace platform::registry {
 namespace {
 
 HKEY Root(int32_t hive) {
@@ -99,4 +99,4 @@ Status DeleteKey(int32_t hive, std::u16string_view path) {
   return RegDeleteKeyW(Root(hive), Wide(path).c_str());
 }
 
-}  // namespace platform::reg
+}  // namespace platform::registry

@@ -8,7 +8,7 @@
 #include "platform/posix/registry_db.h"
 #include "platform/posix/registry_hives.h"
 
-namespace platform::registry {
+namespace platform::registry_store {
 namespace {
 
 struct OpenKey {
@@ -177,49 +177,73 @@ LSTATUS ApplySnapshot(HiveDb& db, const TreeSnapshot& tree, KeyId destination) {
   return ERROR_SUCCESS;
 }
 
+// Every call on an open key: under the one lock, with the handle resolved and,
+// when `needed` names any, its access rights checked.
+template <typename Work>
+LSTATUS WithOpenKey(HKEY key, REGSAM needed, Work&& work) {
+  HandleTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  OpenKey base;
+  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
+  if ((base.access & needed) != needed) return ERROR_ACCESS_DENIED;
+  return work(table, base);
+}
+
+// A value's type and bytes into the caller's buffers, as RegQueryValueExW
+// fills them: with too small a buffer, the size needed and ERROR_MORE_DATA.
+LSTATUS CopyValueOut(const StoredValue& value, uint32_t* type, uint8_t* data, uint32_t* dataSize) {
+  const auto size = static_cast<uint32_t>(value.data.size());
+  if (type) *type = value.type;
+  if (data) {
+    if (*dataSize < size) {
+      *dataSize = size;
+      return ERROR_MORE_DATA;
+    }
+    if (size != 0) std::memcpy(data, value.data.data(), size);
+  }
+  if (dataSize) *dataSize = size;
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LSTATUS RegOpenKeyEx(HKEY key, const char16_t* subKey, REGSAM access, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  std::vector<std::u16string_view> parts;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
-  KeyId target = base.id;
-  const LSTATUS status = InHive(base, false, false, parts.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND,
-                                [&](HiveDb& db) { return Walk(db, base.id, parts, &target); });
-  if (status != ERROR_SUCCESS) return status;
-  *result = AddHandle(table, OpenKey{base.hive, target, access});
-  return ERROR_SUCCESS;
+  return WithOpenKey(key, 0, [&](HandleTable& table, const OpenKey& base) {
+    std::vector<std::u16string_view> parts;
+    if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
+    KeyId target = base.id;
+    const LSTATUS status = InHive(base, false, false, parts.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND,
+                                  [&](HiveDb& db) { return Walk(db, base.id, parts, &target); });
+    if (status != ERROR_SUCCESS) return status;
+    *result = AddHandle(table, OpenKey{base.hive, target, access});
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegCreateKeyEx(HKEY key, const char16_t* subKey, REGSAM access, HKEY* result, uint32_t* disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  std::vector<std::u16string_view> parts;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
-  KeyId target = base.id;
-  bool created = false;
-  const LSTATUS status = InHive(base, true, true, ERROR_SUCCESS, [&](HiveDb& db) {
-    for (std::u16string_view part : parts) {
-      LSTATUS step = db.FindChild(target, part, &target);
-      if (step == ERROR_FILE_NOT_FOUND) {
-        step = db.AddChild(target, part, &target);
-        created = true;
+  return WithOpenKey(key, 0, [&](HandleTable& table, const OpenKey& base) {
+    std::vector<std::u16string_view> parts;
+    if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
+    KeyId target = base.id;
+    bool created = false;
+    const LSTATUS status = InHive(base, true, true, ERROR_SUCCESS, [&](HiveDb& db) {
+      for (std::u16string_view part : parts) {
+        LSTATUS step = db.FindChild(target, part, &target);
+        if (step == ERROR_FILE_NOT_FOUND) {
+          step = db.AddChild(target, part, &target);
+          created = true;
+        }
+        if (step != ERROR_SUCCESS) return step;
       }
-      if (step != ERROR_SUCCESS) return step;
-    }
+      return ERROR_SUCCESS;
+    });
+    if (status != ERROR_SUCCESS) return status;
+    *result = AddHandle(table, OpenKey{base.hive, target, access});
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
   });
-  if (status != ERROR_SUCCESS) return status;
-  *result = AddHandle(table, OpenKey{base.hive, target, access});
-  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  return ERROR_SUCCESS;
 }
 
 LSTATUS RegCloseKey(HKEY key) {
@@ -232,173 +256,130 @@ LSTATUS RegCloseKey(HKEY key) {
 LSTATUS RegQueryValueEx(HKEY key, const char16_t* valueName, uint32_t* type, uint8_t* data,
                         uint32_t* dataSize) {
   if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if ((base.access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
-  StoredValue value;
-  const LSTATUS status = InHive(base, false, false, ERROR_FILE_NOT_FOUND,
-                                [&](HiveDb& db) { return db.GetValue(base.id, Text(valueName), &value); });
-  if (status != ERROR_SUCCESS) return status;
-  const auto size = static_cast<uint32_t>(value.data.size());
-  if (type) *type = value.type;
-  if (data) {
-    if (*dataSize < size) {
-      *dataSize = size;
-      return ERROR_MORE_DATA;
-    }
-    if (size != 0) std::memcpy(data, value.data.data(), size);
-  }
-  if (dataSize) *dataSize = size;
-  return ERROR_SUCCESS;
+  return WithOpenKey(key, KEY_QUERY_VALUE, [&](HandleTable&, const OpenKey& base) {
+    StoredValue value;
+    const LSTATUS status = InHive(base, false, false, ERROR_FILE_NOT_FOUND,
+                                  [&](HiveDb& db) { return db.GetValue(base.id, Text(valueName), &value); });
+    if (status != ERROR_SUCCESS) return status;
+    return CopyValueOut(value, type, data, dataSize);
+  });
 }
 
 LSTATUS RegSetValueEx(HKEY key, const char16_t* valueName, uint32_t type, const uint8_t* data,
                       uint32_t dataSize) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if ((base.access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
-  if (!data && dataSize != 0) return ERROR_NOACCESS;
-  const std::u16string_view name = Text(valueName);
-  if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
-  const std::string_view bytes(reinterpret_cast<const char*>(data), data ? dataSize : 0);
-  return InHive(base, true, true, ERROR_SUCCESS,
-                [&](HiveDb& db) { return db.SetValue(base.id, name, type, bytes); });
+  return WithOpenKey(key, KEY_SET_VALUE, [&](HandleTable&, const OpenKey& base) {
+    if (!data && dataSize != 0) return ERROR_NOACCESS;
+    const std::u16string_view name = Text(valueName);
+    if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), data ? dataSize : 0);
+    return InHive(base, true, true, ERROR_SUCCESS,
+                  [&](HiveDb& db) { return db.SetValue(base.id, name, type, bytes); });
+  });
 }
 
 LSTATUS RegDeleteValue(HKEY key, const char16_t* valueName) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if ((base.access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
-  return InHive(base, false, true, ERROR_FILE_NOT_FOUND,
-                [&](HiveDb& db) { return db.DeleteValue(base.id, Text(valueName)); });
+  return WithOpenKey(key, KEY_SET_VALUE, [&](HandleTable&, const OpenKey& base) {
+    return InHive(base, false, true, ERROR_FILE_NOT_FOUND,
+                  [&](HiveDb& db) { return db.DeleteValue(base.id, Text(valueName)); });
+  });
 }
 
 LSTATUS RegDeleteKey(HKEY key, const char16_t* subKey) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  std::vector<std::u16string_view> parts;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
-  // A hive's root can never be deleted; a key with subkeys is refused alike.
-  return InHive(base, false, true, parts.empty() ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND,
-                [&](HiveDb& db) {
-                  KeyId target = kRootKey;
-                  if (LSTATUS status = Walk(db, base.id, parts, &target); status != ERROR_SUCCESS)
-                    return status;
-                  if (target == kRootKey) return ERROR_ACCESS_DENIED;
-                  bool children = false;
-                  if (LSTATUS status = db.HasChildren(target, &children); status != ERROR_SUCCESS)
-                    return status;
-                  if (children) return ERROR_ACCESS_DENIED;
-                  return db.DeleteKeyRow(target);
-                });
+  return WithOpenKey(key, 0, [&](HandleTable&, const OpenKey& base) {
+    std::vector<std::u16string_view> parts;
+    if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
+    // A hive's root can never be deleted; a key with subkeys is refused alike.
+    return InHive(base, false, true, parts.empty() ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND,
+                  [&](HiveDb& db) {
+                    KeyId target = kRootKey;
+                    if (LSTATUS status = Walk(db, base.id, parts, &target); status != ERROR_SUCCESS)
+                      return status;
+                    if (target == kRootKey) return ERROR_ACCESS_DENIED;
+                    bool children = false;
+                    if (LSTATUS status = db.HasChildren(target, &children); status != ERROR_SUCCESS)
+                      return status;
+                    if (children) return ERROR_ACCESS_DENIED;
+                    return db.DeleteKeyRow(target);
+                  });
+  });
 }
 
 LSTATUS RegDeleteTree(HKEY key, const char16_t* subKey) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  std::vector<std::u16string_view> parts;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
-  if (parts.empty() && (base.access & kDeleteTreeAccess) != kDeleteTreeAccess) return ERROR_ACCESS_DENIED;
-  return InHive(base, false, true, parts.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND, [&](HiveDb& db) {
-    KeyId target = kRootKey;
-    if (LSTATUS status = Walk(db, base.id, parts, &target); status != ERROR_SUCCESS) return status;
-    if (LSTATUS status = db.DeleteSubtree(target); status != ERROR_SUCCESS) return status;
-    return parts.empty() ? db.DeleteValues(target) : db.DeleteKeyRow(target);
+  return WithOpenKey(key, 0, [&](HandleTable&, const OpenKey& base) {
+    std::vector<std::u16string_view> parts;
+    if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
+    if (parts.empty() && (base.access & kDeleteTreeAccess) != kDeleteTreeAccess) return ERROR_ACCESS_DENIED;
+    return InHive(base, false, true, parts.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND, [&](HiveDb& db) {
+      KeyId target = kRootKey;
+      if (LSTATUS status = Walk(db, base.id, parts, &target); status != ERROR_SUCCESS) return status;
+      if (LSTATUS status = db.DeleteSubtree(target); status != ERROR_SUCCESS) return status;
+      return parts.empty() ? db.DeleteValues(target) : db.DeleteKeyRow(target);
+    });
   });
 }
 
 LSTATUS RegEnumKeyEx(HKEY key, uint32_t index, char16_t* name, uint32_t* nameLength) {
   if (!name || !nameLength) return ERROR_INVALID_PARAMETER;
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if ((base.access & KEY_ENUMERATE_SUB_KEYS) == 0) return ERROR_ACCESS_DENIED;
-  std::u16string child;
-  const LSTATUS status = InHive(base, false, false, ERROR_NO_MORE_ITEMS,
-                                [&](HiveDb& db) { return db.ChildAt(base.id, index, &child); });
-  if (status != ERROR_SUCCESS) return status;
-  if (child.size() >= *nameLength) return ERROR_MORE_DATA;
-  child.copy(name, child.size());
-  name[child.size()] = u'\0';
-  *nameLength = static_cast<uint32_t>(child.size());
-  return ERROR_SUCCESS;
+  return WithOpenKey(key, KEY_ENUMERATE_SUB_KEYS, [&](HandleTable&, const OpenKey& base) {
+    std::u16string child;
+    const LSTATUS status = InHive(base, false, false, ERROR_NO_MORE_ITEMS,
+                                  [&](HiveDb& db) { return db.ChildAt(base.id, index, &child); });
+    if (status != ERROR_SUCCESS) return status;
+    if (child.size() >= *nameLength) return ERROR_MORE_DATA;
+    child.copy(name, child.size());
+    name[child.size()] = u'\0';
+    *nameLength = static_cast<uint32_t>(child.size());
+    return ERROR_SUCCESS;
+  });
 }
 
 LSTATUS RegEnumValue(HKEY key, uint32_t index, char16_t* name, uint32_t* nameLength, uint32_t* type,
                      uint8_t* data, uint32_t* dataSize) {
   if (!name || !nameLength || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  if ((base.access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
-  StoredValue value;
-  const LSTATUS status = InHive(base, false, false, ERROR_NO_MORE_ITEMS,
-                                [&](HiveDb& db) { return db.ValueAt(base.id, index, &value); });
-  if (status != ERROR_SUCCESS) return status;
-  if (value.name.size() >= *nameLength) return ERROR_MORE_DATA;
-  value.name.copy(name, value.name.size());
-  name[value.name.size()] = u'\0';
-  *nameLength = static_cast<uint32_t>(value.name.size());
-  if (type) *type = value.type;
-  const auto size = static_cast<uint32_t>(value.data.size());
-  if (data) {
-    if (*dataSize < size) {
-      *dataSize = size;
-      return ERROR_MORE_DATA;
-    }
-    if (size != 0) std::memcpy(data, value.data.data(), size);
-  }
-  if (dataSize) *dataSize = size;
-  return ERROR_SUCCESS;
+  return WithOpenKey(key, KEY_QUERY_VALUE, [&](HandleTable&, const OpenKey& base) {
+    StoredValue value;
+    const LSTATUS status = InHive(base, false, false, ERROR_NO_MORE_ITEMS,
+                                  [&](HiveDb& db) { return db.ValueAt(base.id, index, &value); });
+    if (status != ERROR_SUCCESS) return status;
+    if (value.name.size() >= *nameLength) return ERROR_MORE_DATA;
+    value.name.copy(name, value.name.size());
+    name[value.name.size()] = u'\0';
+    *nameLength = static_cast<uint32_t>(value.name.size());
+    return CopyValueOut(value, type, data, dataSize);
+  });
 }
 
 LSTATUS RegCopyTree(HKEY source, const char16_t* subKey, HKEY destination) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey from;
-  OpenKey to;
-  std::vector<std::u16string_view> parts;
-  if (LSTATUS status = Resolve(table, source, &from); status != ERROR_SUCCESS) return status;
-  if (LSTATUS status = Resolve(table, destination, &to); status != ERROR_SUCCESS) return status;
-  if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
-  if (parts.empty() && (from.access & kCopySourceAccess) != kCopySourceAccess) return ERROR_ACCESS_DENIED;
-  if ((to.access & kCopyDestinationAccess) != kCopyDestinationAccess) return ERROR_ACCESS_DENIED;
+  return WithOpenKey(source, 0, [&](HandleTable& table, const OpenKey& from) {
+    OpenKey to;
+    std::vector<std::u16string_view> parts;
+    if (LSTATUS status = Resolve(table, destination, &to); status != ERROR_SUCCESS) return status;
+    if (LSTATUS status = SplitPath(subKey, &parts); status != ERROR_SUCCESS) return status;
+    if (parts.empty() && (from.access & kCopySourceAccess) != kCopySourceAccess) return ERROR_ACCESS_DENIED;
+    if ((to.access & kCopyDestinationAccess) != kCopyDestinationAccess) return ERROR_ACCESS_DENIED;
 
-  TreeSnapshot tree;
-  if (from.hive == to.hive) {
-    // One transaction: no other process can change the source in between.
-    return InHive(to, true, true, ERROR_SUCCESS, [&](HiveDb& db) {
-      if (LSTATUS status = CheckExists(db, from.id); status != ERROR_SUCCESS) return status;
-      if (LSTATUS status = TakeSnapshot(db, from.id, parts, &tree); status != ERROR_SUCCESS) return status;
-      return ApplySnapshot(db, tree, to.id);
-    });
-  }
-  const LSTATUS taken = InHive(from, false, false, parts.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND,
-                               [&](HiveDb& db) { return TakeSnapshot(db, from.id, parts, &tree); });
-  if (taken != ERROR_SUCCESS) return taken;
-  return InHive(to, true, true, ERROR_SUCCESS, [&](HiveDb& db) { return ApplySnapshot(db, tree, to.id); });
+    TreeSnapshot tree;
+    if (from.hive == to.hive) {
+      // One transaction: no other process can change the source in between.
+      return InHive(to, true, true, ERROR_SUCCESS, [&](HiveDb& db) {
+        if (LSTATUS status = CheckExists(db, from.id); status != ERROR_SUCCESS) return status;
+        if (LSTATUS status = TakeSnapshot(db, from.id, parts, &tree); status != ERROR_SUCCESS) return status;
+        return ApplySnapshot(db, tree, to.id);
+      });
+    }
+    const LSTATUS taken = InHive(from, false, false, parts.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND,
+                                 [&](HiveDb& db) { return TakeSnapshot(db, from.id, parts, &tree); });
+    if (taken != ERROR_SUCCESS) return taken;
+    return InHive(to, true, true, ERROR_SUCCESS, [&](HiveDb& db) { return ApplySnapshot(db, tree, to.id); });
+  });
 }
 
 LSTATUS RegFlushKey(HKEY key) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  OpenKey base;
-  if (LSTATUS status = Resolve(table, key, &base); status != ERROR_SUCCESS) return status;
-  HiveDb* db = nullptr;
-  if (LSTATUS status = AcquireHive(base.hive, false, &db); status != ERROR_SUCCESS) return status;
-  return db ? db->Checkpoint() : ERROR_SUCCESS;
+  return WithOpenKey(key, 0, [&](HandleTable&, const OpenKey& base) {
+    HiveDb* db = nullptr;
+    if (LSTATUS status = AcquireHive(base.hive, false, &db); status != ERROR_SUCCESS) return status;
+    return db ? db->Checkpoint() : ERROR_SUCCESS;
+  });
 }
 
-}  // namespace platform::registry
+}  // namespace platform::registry_store

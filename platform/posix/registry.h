@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::registry {
+namespace platform::registry_store {
 
 using LSTATUS = int32_t;
 using REGSAM = uint32_t;
@@ -119,6 +119,6 @@ LSTATUS RegFlushKey(HKEY key);
 // The folder holding the hive databases; empty when no home folder is known.
 std::string RegistryFolder();
 
-}  // namespace platform::registry
+}  // namespace platform::registry_store
 
 #endif  // PLATFORM_POSIX_REGISTRY_H_

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <iterator>
 
-namespace platform::registry {
+namespace platform::registry_store {
 namespace {
 
 // Marks a database as a hive, so a foreign SQLite file is refused, not used.
@@ -444,4 +444,4 @@ LSTATUS HiveDb::Fail(int rc) const {
   return StatusFromSqlite(rc, sqlite3_system_errno(db_));
 }
 
-}  // namespace platform::registry
+}  // namespace platform::registry_store

@@ -15,7 +15,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace platform::registry {
+namespace platform::registry_store {
 
 using KeyId = int64_t;
 // The hive's root key has no row of its own.
@@ -120,6 +120,6 @@ class HiveDb {
   std::array<sqlite3_stmt*, kStatementCount> statements_{};
 };
 
-}  // namespace platform::registry
+}  // namespace platform::registry_store
 
 #endif  // PLATFORM_POSIX_REGISTRY_DB_H_

@@ -10,7 +10,7 @@
 
 #include "platform/posix/folders.h"
 
-namespace platform::registry {
+namespace platform::registry_store {
 namespace {
 
 struct Connection {
@@ -128,4 +128,4 @@ LSTATUS AcquireHive(Hive hive, bool create, HiveDb** db) {
   return ERROR_SUCCESS;
 }
 
-}  // namespace platform::registry
+}  // namespace platform::registry_store

@@ -5,7 +5,7 @@
 #include "platform/posix/registry.h"
 #include "platform/posix/registry_db.h"
 
-namespace platform::registry {
+namespace platform::registry_store {
 
 enum class Hive { kCurrentUser, kLocalMachine };
 
@@ -15,6 +15,6 @@ enum class Hive { kCurrentUser, kLocalMachine };
 // serialises.
 LSTATUS AcquireHive(Hive hive, bool create, HiveDb** db);
 
-}  // namespace platform::registry
+}  // namespace platform::registry_store
 
 #endif  // PLATFORM_POSIX_REGISTRY_HIVES_H_

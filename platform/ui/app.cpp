@@ -1,7 +1,7 @@
 #include "platform/ui/app.h"
 
+#include "platform/module_file_name.h"
 #include "platform/ui/app_for_testing.h"
-#include "platform/ui/module_file_name.h"
 #include "platform/ui/window_state.h"
 
 namespace {
@@ -10,7 +10,7 @@ CWinApp* gApp = nullptr;
 std::string gModuleFileOverride;
 
 std::string ModulePath() {
-  return gModuleFileOverride.empty() ? ui::ModuleFilePath() : gModuleFileOverride;
+  return gModuleFileOverride.empty() ? platform::ModuleFilePath() : gModuleFileOverride;
 }
 
 // "C:\Plug_ins\VANTVerilune.api" -> "VANTVerilune".

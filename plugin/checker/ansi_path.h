@@ -2,15 +2,12 @@
 #ifndef PLUGIN_CHECKER_ANSI_PATH_H_
 #define PLUGIN_CHECKER_ANSI_PATH_H_
 
-#include <filesystem>
-#include <string>
+#include "platform/ansi_text.h"
 
 namespace folderscan {
 
-// Windows: through the ANSI code page, so a name outside it comes back with
-// the code page's substitute characters. POSIX: the bytes as they are.
-std::filesystem::path PathFromAnsi(const std::string& path);
-std::string AnsiFromPath(const std::filesystem::path& path);
+using platform::AnsiFromPath;
+using platform::PathFromAnsi;
 
 }  // namespace folderscan
 

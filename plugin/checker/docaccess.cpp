@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/hostapi/host_calls.h"
-#include "plugin/checker/temp_files.h"
+#include "platform/temp_files.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env.h"
 
@@ -35,13 +35,13 @@ PDDoc OpenByPath(const std::string& path) {
 }
 
 bool MakeTempCopy(const std::string& source, std::string& tempCopyPath) {
-  const std::string folder = TempFolder();
+  const std::string folder = platform::TempFolder();
   if (folder.empty()) return false;
   const long number = ++gCopyCounter;
   // Room for any folder the system reports (a path limit) plus the name.
   char name[4096 + 64];
   const int length = std::snprintf(name, sizeof(name), "%sVantrelVerilune-%lu-%ld.pdf", folder.c_str(),
-                                   CurrentProcessId(), number);
+                                   platform::ProcessId(), number);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof(name)) return false;
   if (!sandboxbroker::CopyFile(source, name)) return false;
   tempCopyPath.assign(name, static_cast<size_t>(length));
@@ -63,7 +63,7 @@ void CloseAndCleanUp(PDDoc doc, const std::string& tempCopyPath) {
     HANDLER
     END_HANDLER
   }
-  if (!tempCopyPath.empty()) DeleteFileQuietly(tempCopyPath);
+  if (!tempCopyPath.empty()) platform::DeleteFileQuietly(tempCopyPath);
 }
 
 }  // namespace docaccess

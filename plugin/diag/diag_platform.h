@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace sandboxdiag::platform {
+namespace sandboxdiag::os {
 
 // The folder the log lies in, ending with its separator, into `buffer`
 // (zeroed first). Returns its length: 0 on failure, `capacity` or more when
@@ -33,6 +33,6 @@ void InitLock();
 void Lock();
 void Unlock();
 
-}  // namespace sandboxdiag::platform
+}  // namespace sandboxdiag::os
 
 #endif  // PLUGIN_DIAG_DIAG_PLATFORM_H_

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
@@ -10,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/folders.h"
 #include "plugin/diag/diag_platform.h"
 
-namespace sandboxdiag::platform {
+namespace sandboxdiag::os {
 namespace {
 
 pthread_mutex_t gLock = PTHREAD_MUTEX_INITIALIZER;
@@ -32,18 +30,6 @@ std::string HomeFolder() {
 
 }  // namespace
 
-// The private per-user temporary folder stands in for the Windows one: a
-// shared /tmp would let another user plant a link under the log's name.
-size_t LogFolder(char* buffer, size_t capacity) {
-  std::memset(buffer, 0, capacity);
-  const std::string folder = ::platform::PrivateTempFolder();
-  if (folder.empty()) return 0;
-  const std::string withSlash = folder.back() == '/' ? folder : folder + "/";
-  if (withSlash.size() >= capacity) return withSlash.size() + 1;
-  std::memcpy(buffer, withSlash.data(), withSlash.size());
-  return withSlash.size();
-}
-
 // Windows falls back to the root of drive C:. Here the fallback is the
 // user's own home folder, never a fixed name in a shared one.
 const char* FallbackLogPath() {
@@ -54,17 +40,6 @@ const char* FallbackLogPath() {
   return path.c_str();
 }
 
-bool ModuleFileName(char* buffer, size_t capacity) {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ModuleFileName), &info) == 0 || info.dli_fname == nullptr) return false;
-  const char* slash = std::strrchr(info.dli_fname, '/');
-  const char* name = slash != nullptr ? slash + 1 : info.dli_fname;
-  const size_t length = strnlen(name, capacity - 1);
-  std::memcpy(buffer, name, length);
-  buffer[length] = '\0';
-  return true;
-}
-
 LocalTime Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -72,10 +47,6 @@ LocalTime Now() {
   localtime_r(&now.tv_sec, &local);
   return {static_cast<unsigned>(local.tm_hour), static_cast<unsigned>(local.tm_min),
           static_cast<unsigned>(local.tm_sec), static_cast<unsigned>(now.tv_nsec / 1000000)};
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(getpid());
 }
 
 // Never follows a link and writes only to a regular file of this user, so
@@ -99,4 +70,4 @@ void Unlock() {
   pthread_mutex_unlock(&gLock);
 }
 
-}  // namespace sandboxdiag::platform
+}  // namespace sandboxdiag::os

@@ -32,10 +32,10 @@ void CopyCut(char* target, size_t capacity, const char* text) {
 class ScopedLock {
  public:
   ScopedLock() {
-    if (gLockReady) platform::Lock();
+    if (gLockReady) os::Lock();
   }
   ~ScopedLock() {
-    if (gLockReady) platform::Unlock();
+    if (gLockReady) os::Unlock();
   }
   ScopedLock(const ScopedLock&) = delete;
   ScopedLock& operator=(const ScopedLock&) = delete;
@@ -46,25 +46,25 @@ class ScopedLock {
 void Install(bool lowIntegrity) {
   if (gInstalled || !lowIntegrity) return;
   if (!gLockReady) {
-    platform::InitLock();
+    os::InitLock();
     gLockReady = true;
   }
 
   char folder[kPathCapacity] = {};
-  const size_t folderLength = platform::LogFolder(folder, sizeof(folder));
+  const size_t folderLength = os::LogFolder(folder, sizeof(folder));
   if (folderLength >= 1 && folderLength <= kPathCapacity - 1) {
     // The folder followed by the file name, cut to fit the path buffer.
     CopyCut(gLogPath, sizeof(gLogPath), folder);
     const size_t used = std::strlen(gLogPath);
     CopyCut(gLogPath + used, sizeof(gLogPath) - used, kFileName);
   } else {
-    CopyCut(gLogPath, sizeof(gLogPath), platform::FallbackLogPath());
+    CopyCut(gLogPath, sizeof(gLogPath), os::FallbackLogPath());
   }
   gInstalled = true;
 
   char moduleName[kPathCapacity] = "?";
   char found[kPathCapacity] = {};
-  if (platform::ModuleFileName(found, sizeof(found))) CopyCut(moduleName, sizeof(moduleName), found);
+  if (os::ModuleFileName(found, sizeof(found))) CopyCut(moduleName, sizeof(moduleName), found);
   char message[kPathCapacity + 64];
   std::snprintf(message, sizeof(message), "sandboxdiag installed - Protected Mode is ON [%s]", moduleName);
   WriteEntry("START", message);
@@ -72,14 +72,14 @@ void Install(bool lowIntegrity) {
 
 void WriteEntry(const char* tag, const char* message) {
   if (gLogPath[0] == '\0') return;
-  const platform::LocalTime now = platform::Now();
+  const os::LocalTime now = os::Now();
   char entry[kEntryCapacity];
   const int length =
       std::snprintf(entry, sizeof(entry), "%02u:%02u:%02u.%03u  pid=%lu  %s  [after: %s]\r\n%s\r\n", now.hour,
-                    now.minute, now.second, now.millisecond, platform::ProcessId(), tag, gLastCheckpoint,
+                    now.minute, now.second, now.millisecond, os::ProcessId(), tag, gLastCheckpoint,
                     message != nullptr ? message : "(null)");
   if (length <= 0 || static_cast<size_t>(length) > kEntryCapacity - 1) return;
-  platform::AppendToFile(gLogPath, entry, static_cast<size_t>(length));
+  os::AppendToFile(gLogPath, entry, static_cast<size_t>(length));
 }
 
 void Note(const char* format, ...) {

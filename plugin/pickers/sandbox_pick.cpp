@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "platform/di_path.h"
 #include "platform/hostapi/host_calls.h"
 #include "platform/ui/file_dialog.h"
 #include "plugin/diag/sandbox_diag.h"
-#include "plugin/pickers/native_path.h"
 #include "plugin/sandbox/sandbox_env.h"
 
 namespace sandboxpick {
@@ -135,14 +135,7 @@ ASText MakeHostText(const char* text) {
 }
 
 std::string DIPathToWindowsPath(const char* diPath) {
-  if (diPath == nullptr || diPath[0] == '\0') return std::string();
-  std::string path = diPath;
-  if (path.size() > 3 && path[0] == '/' && path[2] == '/')
-    path = std::string(1, path[1]) + ":\\" + path.substr(3);
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
+  return platform::WindowsPathFromDIPath(diPath);
 }
 
 namespace {
@@ -169,7 +162,7 @@ std::string PathToWindowsString(ASFileSys fileSys, ASPathName path) {
 }
 
 std::string PathToNativeString(ASFileSys fileSys, ASPathName path) {
-  return NativePathFromDIPath(DIPathOf(fileSys, path).c_str());
+  return platform::NativePathFromDIPath(DIPathOf(fileSys, path).c_str());
 }
 
 bool SaveFile(CWnd* owner, const char* defaultExtension, const char* initialName, const char* filter,

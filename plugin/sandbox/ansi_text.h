@@ -2,15 +2,12 @@
 #ifndef PLUGIN_SANDBOX_ANSI_TEXT_H_
 #define PLUGIN_SANDBOX_ANSI_TEXT_H_
 
-#include <string>
-#include <string_view>
+#include "platform/ansi_text.h"
 
 namespace sandboxbroker {
 
-// Windows: the ANSI code page, no flags. POSIX: UTF-8. Empty in, empty out;
-// a text that cannot be converted gives an empty result.
-std::u16string AnsiToWide(std::string_view text);
-std::string WideToAnsi(std::u16string_view text);
+using platform::AnsiToWide;
+using platform::WideToAnsi;
 
 }  // namespace sandboxbroker
 

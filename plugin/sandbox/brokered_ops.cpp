@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ipc/wire.h"
+#include "platform/shell_open.h"
 #include "plugin/diag/sandbox_diag.h"
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/broker_client.h"
@@ -68,7 +69,7 @@ bool ShellOpen(const std::u16string& target) {
     if (!ok) sandboxdiag::Note("ShellOpen BROKERED failed");
     return ok;
   }
-  const int rc = direct::ShellOpen(target);
+  const int rc = platform::ShellOpen(target, platform::ShellOpenWait::kForTheAnswer);
   if (rc > 32) return true;
   sandboxdiag::Note("ShellOpen DIRECT failed: rc=%d sandboxed=%d", rc, sandboxenv::IsLowIntegrity() ? 1 : 0);
   return false;

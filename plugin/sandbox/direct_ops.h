@@ -1,4 +1,4 @@
-// The operating system's own registry, shell-open and file-copy calls, used
+// The operating system's own registry and file-copy calls, used
 // when the plug-in does not go through the broker.
 #ifndef PLUGIN_SANDBOX_DIRECT_OPS_H_
 #define PLUGIN_SANDBOX_DIRECT_OPS_H_
@@ -14,9 +14,6 @@ bool RegReadString(const std::u16string& key, const std::u16string& name, std::u
 bool RegWriteString(const std::u16string& key, const std::u16string& name, const std::u16string& value);
 bool RegReadDword(const std::u16string& key, const std::u16string& name, uint32_t* value);
 bool RegWriteDword(const std::u16string& key, const std::u16string& name, uint32_t value);
-
-// What ShellExecuteW returns: above 32 is success.
-int ShellOpen(const std::u16string& target);
 
 // Replaces an existing target and leaves the copy with normal attributes.
 bool CopyFile(const std::u16string& existing, const std::u16string& target);

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <shellapi.h>
 // The operation keeps its own name; the Win32 macro would rename it.
 #undef CopyFile
 
@@ -14,11 +13,6 @@ const wchar_t* W(const std::u16string& text) {
 }
 
 }  // namespace
-
-int ShellOpen(const std::u16string& target) {
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
-  return static_cast<int>(reinterpret_cast<INT_PTR>(result));
-}
 
 bool CopyFile(const std::u16string& existing, const std::u16string& target) {
   if (!CopyFileW(W(existing), W(target), FALSE)) return false;

@@ -3,7 +3,7 @@
 #include "platform/registry.h"
 #include "tests/support/registry_fixture.h"
 
-namespace platform::reg {
+namespace platform::registry {
 namespace {
 
 using testing_support::kRegBinary;
@@ -66,4 +66,4 @@ TEST_F(RegistryReadTest, OtherTypesAndMissingValuesFailAndLeaveTheText) {
 }
 
 }  // namespace
-}  // namespace platform::reg
+}  // namespace platform::registry

@@ -9,7 +9,7 @@
 namespace testing_support {
 namespace {
 
-namespace reg = platform::registry;
+namespace reg = platform::registry_store;
 
 reg::HKEY Root(int32_t hive) {
   return hive == 1 ? reg::HKEY_LOCAL_MACHINE : reg::HKEY_CURRENT_USER;

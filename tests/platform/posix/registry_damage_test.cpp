@@ -7,7 +7,7 @@
 #include "platform/posix/registry.h"
 #include "tests/platform/posix/scoped_env.h"
 
-namespace platform::registry {
+namespace platform::registry_store {
 namespace {
 
 using testing_support::ScopedEnv;
@@ -96,4 +96,4 @@ TEST(RegistryDamageTest, ADamagedHiveFailsEveryCallAndIsLeftAsItWas) {
 }
 
 }  // namespace
-}  // namespace platform::registry
+}  // namespace platform::registry_store

@@ -9,7 +9,7 @@
 
 #include "tests/platform/posix/scoped_env.h"
 
-namespace platform::registry {
+namespace platform::registry_store {
 namespace {
 
 using testing_support::ScopedEnv;
@@ -373,4 +373,4 @@ TEST_F(RegistryTest, AnEmptyHiveFileReadsAsAnEmptyHiveAndIsLaidOutByTheFirstWrit
 }
 
 }  // namespace
-}  // namespace platform::registry
+}  // namespace platform::registry_store

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/hostapi/host_calls.h"
+#include "platform/temp_files.h"
 #include "plugin/checker/doccheck.h"
-#include "plugin/checker/temp_files.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 #include "tests/support/file_pdf_model.h"
 #include "tests/support/host_session.h"
@@ -28,7 +28,7 @@ class DocAccessTest : public ::testing::Test {
     ASSERT_TRUE(session_.ready());
     source_ = temp_.path() / "source";
     fs::create_directories(source_);
-    tempFolder_ = TempFolder();
+    tempFolder_ = platform::TempFolder();
     ASSERT_FALSE(tempFolder_.empty());
   }
   void TearDown() override {
@@ -47,7 +47,7 @@ class DocAccessTest : public ::testing::Test {
     return (source_ / name).string();
   }
   std::string CopyName(long number) const {
-    return tempFolder_ + "VantrelVerilune-" + std::to_string(CurrentProcessId()) + "-" +
+    return tempFolder_ + "VantrelVerilune-" + std::to_string(platform::ProcessId()) + "-" +
            std::to_string(number) + ".pdf";
   }
   // The number in a copy's name; -1 when it is not one of ours.

@@ -14,7 +14,7 @@
 #include "tests/support/environment.h"
 #include "tests/support/scoped_temp_folder.h"
 
-namespace sandboxdiag::platform {
+namespace sandboxdiag::os {
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,4 +97,4 @@ TEST(DiagPlatformPosixTest, ALongFolderCutsTheLogPathAt259Characters) {
 }
 
 }  // namespace
-}  // namespace sandboxdiag::platform
+}  // namespace sandboxdiag::os

@@ -31,7 +31,7 @@ std::string EntryPattern(const std::string& tag, const std::string& after, const
   auto escape = [](const std::string& text) {
     return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
   };
-  return R"(\d\d:\d\d:\d\d\.\d\d\d  pid=)" + std::to_string(platform::ProcessId()) + "  " + tag +
+  return R"(\d\d:\d\d:\d\d\.\d\d\d  pid=)" + std::to_string(os::ProcessId()) + "  " + tag +
          "  \\[after: " + escape(after) + "\\]\r\n" + escape(message) + "\r\n";
 }
 
@@ -41,7 +41,7 @@ class SandboxDiagTest : public ::testing::Test {
     testing::Reset();
     sandboxenv::testing::SetTokenState(sandboxenv::Low);
     char folder[260];
-    const size_t length = platform::LogFolder(folder, sizeof(folder));
+    const size_t length = os::LogFolder(folder, sizeof(folder));
     ASSERT_GT(length, 0u);
     ASSERT_LT(length, sizeof(folder));
     logFile_ = fs::path(folder) / "VantrelSandboxDiag.log";
@@ -57,7 +57,7 @@ class SandboxDiagTest : public ::testing::Test {
 
   std::string ModuleName() {
     char name[260];
-    return platform::ModuleFileName(name, sizeof(name)) ? name : "?";
+    return os::ModuleFileName(name, sizeof(name)) ? name : "?";
   }
 
   testing_support::ScopedTempFolder temp_;

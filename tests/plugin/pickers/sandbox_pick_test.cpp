@@ -58,7 +58,7 @@ class PickerTest : public ::testing::Test {
     const char* path = sandboxdiag::testing::LogPath();
     if (path[0] == '\0') return found;
     std::ifstream in(path, std::ios::binary);
-    const std::string marker = "pid=" + std::to_string(sandboxdiag::platform::ProcessId()) + "  TRACE  ";
+    const std::string marker = "pid=" + std::to_string(sandboxdiag::os::ProcessId()) + "  TRACE  ";
     std::string header;
     std::string message;
     while (std::getline(in, header) && std::getline(in, message)) {

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "plugin/checker/temp_files.h"
+#include "platform/temp_files.h"
 
-namespace docaccess {
+namespace platform {
 
 std::string TempFolder() {
   char buffer[MAX_PATH] = {};
@@ -11,7 +11,7 @@ std::string TempFolder() {
   return std::string(buffer, length);
 }
 
-unsigned long CurrentProcessId() {
+unsigned long ProcessId() {
   return GetCurrentProcessId();
 }
 
@@ -19,4 +19,4 @@ void DeleteFileQuietly(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
-}  // namespace docaccess
+}  // namespace platform

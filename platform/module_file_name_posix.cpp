@@ -1,8 +1,8 @@
 #include <dlfcn.h>
 
-#include "platform/ui/module_file_name.h"
+#include "platform/module_file_name.h"
 
-namespace ui {
+namespace platform {
 
 std::string ModuleFilePath() {
   Dl_info info{};
@@ -11,4 +11,4 @@ std::string ModuleFilePath() {
   return info.dli_fname;
 }
 
-}  // namespace ui
+}  // namespace platform

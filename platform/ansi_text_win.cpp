@@ -1,8 +1,11 @@
 #include <windows.h>
 
-#include "plugin/sandbox/ansi_text.h"
+#include "platform/ansi_text.h"
 
-namespace sandboxbroker {
+namespace platform {
+
+// wchar_t and char16_t are both UTF-16 code units on Windows.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 std::u16string AnsiToWide(std::string_view text) {
   if (text.empty()) return {};
@@ -26,4 +29,14 @@ std::string WideToAnsi(std::u16string_view text) {
   return narrow;
 }
 
-}  // namespace sandboxbroker
+std::filesystem::path PathFromAnsi(const std::string& path) {
+  const std::u16string wide = AnsiToWide(path);
+  return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
+}
+
+std::string AnsiFromPath(const std::filesystem::path& path) {
+  const std::wstring& wide = path.native();
+  return WideToAnsi(std::u16string(wide.begin(), wide.end()));
+}
+
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "platform/ui/module_file_name.h"
+#include "platform/module_file_name.h"
 
-namespace ui {
+namespace platform {
 
 std::string ModuleFilePath() {
   HMODULE module = nullptr;
@@ -17,4 +17,4 @@ std::string ModuleFilePath() {
   return std::string(path, length);
 }
 
-}  // namespace ui
+}  // namespace platform

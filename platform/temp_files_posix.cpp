@@ -1,18 +1,18 @@
 #include <unistd.h>
 
 #include "platform/posix/folders.h"
-#include "plugin/checker/temp_files.h"
+#include "platform/temp_files.h"
 
-namespace docaccess {
+namespace platform {
 
 std::string TempFolder() {
-  std::string folder = platform::PrivateTempFolder();
+  std::string folder = PrivateTempFolder();
   if (folder.empty()) return folder;
   if (folder.back() != '/') folder += '/';
   return folder;
 }
 
-unsigned long CurrentProcessId() {
+unsigned long ProcessId() {
   return static_cast<unsigned long>(getpid());
 }
 
@@ -20,4 +20,4 @@ void DeleteFileQuietly(const std::string& path) {
   unlink(path.c_str());
 }
 
-}  // namespace docaccess
+}  // namespace platform
