@@ -1,4 +1,4 @@
-#include "tests/plugin/checker/run_dialog_fixture.h"
+#include "tests/plugin/shell/run_dialog_fixture.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "host/qpdf/qpdf_model.h"
-#include "tests/plugin/checker/run_dialog_fixture.h"
+#include "tests/plugin/shell/run_dialog_fixture.h"
 #include "tests/support/environment.h"
 #include "tests/support/pdf_fixtures.h"
 

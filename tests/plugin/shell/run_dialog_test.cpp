@@ -7,7 +7,7 @@
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
-#include "tests/plugin/checker/run_dialog_fixture.h"
+#include "tests/plugin/shell/run_dialog_fixture.h"
 
 namespace runtest {
 namespace {
