@@ -1,6 +1,6 @@
 // Resource ids of the main dialog, shared by its template and its code.
-#ifndef PLUGIN_SHELL_DIALOG_IDS_H_
-#define PLUGIN_SHELL_DIALOG_IDS_H_
+#ifndef PLUGIN_RESOURCES_DIALOG_IDS_H_
+#define PLUGIN_RESOURCES_DIALOG_IDS_H_
 
 #define IDD_VERILUNE_DIALOG 101
 #define IDC_RADIO_FILE 102
@@ -19,4 +19,4 @@
 #define IDC_STATUS 115
 #define IDC_STATIC (-1)
 
-#endif  // PLUGIN_SHELL_DIALOG_IDS_H_
+#endif  // PLUGIN_RESOURCES_DIALOG_IDS_H_
