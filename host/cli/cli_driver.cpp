@@ -1,11 +1,11 @@
-#include "host/cli_driver.h"
+#include "host/cli/cli_driver.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "host/run_interrupt.h"
-#include "host/system_reasons.h"
+#include "host/cli/run_interrupt.h"
+#include "host/cli/system_reasons.h"
 
 namespace host {
 namespace {

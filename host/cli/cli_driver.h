@@ -1,18 +1,18 @@
 // The command line's UI driver: it works the plug-in's dialog the way a user
 // would for the options given, answers its pickers and message boxes, and
 // passes every message on to the terminal.
-#ifndef HOST_CLI_DRIVER_H_
-#define HOST_CLI_DRIVER_H_
+#ifndef HOST_CLI_CLI_DRIVER_H_
+#define HOST_CLI_CLI_DRIVER_H_
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/cli_messages.h"
-#include "host/cli_options.h"
+#include "host/cli/cli_messages.h"
+#include "host/cli/cli_options.h"
+#include "host/cli/progress_line.h"
 #include "host/open_journal.h"
-#include "host/progress_line.h"
 #include "platform/ui/ui_driver.h"
 
 namespace host {
@@ -96,4 +96,4 @@ class CliDriver {
 
 }  // namespace host
 
-#endif  // HOST_CLI_DRIVER_H_
+#endif  // HOST_CLI_CLI_DRIVER_H_

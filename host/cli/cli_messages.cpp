@@ -1,4 +1,4 @@
-#include "host/cli_messages.h"
+#include "host/cli/cli_messages.h"
 
 #include <cstdlib>
 #include <string>

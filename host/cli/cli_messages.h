@@ -1,7 +1,7 @@
 // How the command line passes on the plug-in's message boxes: where each
 // goes and what it says about the run's exit status.
-#ifndef HOST_CLI_MESSAGES_H_
-#define HOST_CLI_MESSAGES_H_
+#ifndef HOST_CLI_CLI_MESSAGES_H_
+#define HOST_CLI_CLI_MESSAGES_H_
 
 #include <cstdint>
 #include <string_view>
@@ -26,4 +26,4 @@ inline ExitStatus Worse(ExitStatus a, ExitStatus b) {
 
 }  // namespace host
 
-#endif  // HOST_CLI_MESSAGES_H_
+#endif  // HOST_CLI_CLI_MESSAGES_H_

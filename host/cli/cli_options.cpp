@@ -1,4 +1,4 @@
-#include "host/cli_options.h"
+#include "host/cli/cli_options.h"
 
 #include <filesystem>
 #include <system_error>

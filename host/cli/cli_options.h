@@ -1,6 +1,6 @@
 // The `verilune` command line: what the user asked for.
-#ifndef HOST_CLI_OPTIONS_H_
-#define HOST_CLI_OPTIONS_H_
+#ifndef HOST_CLI_CLI_OPTIONS_H_
+#define HOST_CLI_CLI_OPTIONS_H_
 
 #include <optional>
 #include <string>
@@ -49,4 +49,4 @@ extern const char kUsage[];
 
 }  // namespace host
 
-#endif  // HOST_CLI_OPTIONS_H_
+#endif  // HOST_CLI_CLI_OPTIONS_H_

@@ -1,7 +1,7 @@
 // The program's arguments and console as UTF-8 text, the host's one form of
 // text, whatever the system's code page.
-#ifndef HOST_COMMAND_LINE_H_
-#define HOST_COMMAND_LINE_H_
+#ifndef HOST_CLI_COMMAND_LINE_H_
+#define HOST_CLI_COMMAND_LINE_H_
 
 #include <string>
 #include <vector>
@@ -18,4 +18,4 @@ void PrintUtf8ToConsole();
 
 }  // namespace host
 
-#endif  // HOST_COMMAND_LINE_H_
+#endif  // HOST_CLI_COMMAND_LINE_H_

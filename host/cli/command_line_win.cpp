@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "platform/utf.h"
 
 namespace host {

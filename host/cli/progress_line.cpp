@@ -1,4 +1,4 @@
-#include "host/progress_line.h"
+#include "host/cli/progress_line.h"
 
 #include <algorithm>
 

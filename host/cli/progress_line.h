@@ -1,7 +1,7 @@
 // The batch's progress bar and status line, drawn on a terminal as one line
 // that is redrawn in place and cleared at the end.
-#ifndef HOST_PROGRESS_LINE_H_
-#define HOST_PROGRESS_LINE_H_
+#ifndef HOST_CLI_PROGRESS_LINE_H_
+#define HOST_CLI_PROGRESS_LINE_H_
 
 #include <chrono>
 #include <cstdio>
@@ -43,4 +43,4 @@ class ProgressLine {
 
 }  // namespace host
 
-#endif  // HOST_PROGRESS_LINE_H_
+#endif  // HOST_CLI_PROGRESS_LINE_H_

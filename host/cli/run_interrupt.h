@@ -1,8 +1,8 @@
 // Ctrl-C and termination requests during a run. Between the files of a
 // folder batch the command line stops the run itself, with the rows written
 // so far complete; anywhere else the process ends at once.
-#ifndef HOST_RUN_INTERRUPT_H_
-#define HOST_RUN_INTERRUPT_H_
+#ifndef HOST_CLI_RUN_INTERRUPT_H_
+#define HOST_CLI_RUN_INTERRUPT_H_
 
 namespace host {
 
@@ -25,4 +25,4 @@ int PendingInterrupt();
 
 }  // namespace host
 
-#endif  // HOST_RUN_INTERRUPT_H_
+#endif  // HOST_CLI_RUN_INTERRUPT_H_

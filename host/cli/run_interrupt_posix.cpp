@@ -1,4 +1,4 @@
-#include "host/run_interrupt.h"
+#include "host/cli/run_interrupt.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // What the system says about things the plug-in only reports as failed: why
 // a report file cannot be made, whether a program to open it can be started.
-#ifndef HOST_SYSTEM_REASONS_H_
-#define HOST_SYSTEM_REASONS_H_
+#ifndef HOST_CLI_SYSTEM_REASONS_H_
+#define HOST_CLI_SYSTEM_REASONS_H_
 
 #include <string>
 
@@ -19,4 +19,4 @@ bool OpenerAvailable(const std::string& path);
 
 }  // namespace host
 
-#endif  // HOST_SYSTEM_REASONS_H_
+#endif  // HOST_CLI_SYSTEM_REASONS_H_

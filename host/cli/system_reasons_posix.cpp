@@ -1,4 +1,4 @@
-#include "host/system_reasons.h"
+#include "host/cli/system_reasons.h"
 
 #include <fcntl.h>
 #include <unistd.h>

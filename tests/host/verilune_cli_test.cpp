@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "host/cli_options.h"
+#include "host/cli/cli_options.h"
 #include "tests/host/installed_verilune.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/cli_messages.h"
-#include "host/cli_options.h"
+#include "host/cli/cli_messages.h"
+#include "host/cli/cli_options.h"
+#include "host/cli/progress_line.h"
 #include "host/install_layout.h"
-#include "host/progress_line.h"
 #include "host/table_versions.h"
 #include "tests/support/memory_pdf_model.h"
 #include "tests/support/scoped_temp_folder.h"
