@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   const host::CliParse parse = host::ParseCommandLine(host::ProgramArguments(argc, argv));
   if (!parse.error.empty()) return UsageError(parse.error);
   if (parse.options.help) {
-    std::fputs(host::kUsage, stdout);
+    std::fputs(host::Usage().c_str(), stdout);
     return host::kExitSuccess;
   }
   if (parse.options.version) {

@@ -1,6 +1,8 @@
 #include "host/cli/cli_options.h"
 
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "host/utf8_path.h"
@@ -17,69 +19,174 @@ std::string Absolute(const std::string& path) {
   return ec ? path : Utf8FromPath(absolute.lexically_normal());
 }
 
+// What a run is told to do: the state the options change.
+struct ParseState {
+  CliParse parse;
+  int sources = 0;
+
+  void SetSource(CliSource source, const std::string& path) {
+    ++sources;
+    parse.options.source = source;
+    parse.options.path = path;
+  }
+};
+
+// `spelled` is the option as given (without an inline value), `value` its
+// value when it takes one.
+using Apply = void (*)(ParseState& state, const std::string& spelled, const std::string& value);
+
+struct OptionRow {
+  const char* shortName;  // "-r", or none
+  const char* longName;   // "--recursive"; none for the bare PATH
+  const char* valueName;  // "FILE" when it takes a value, else none
+  const char* help;       // its lines, each ended by '\n'
+  Apply apply;
+};
+
+void SourceFromPath(ParseState& state, const std::string& path) {
+  std::error_code ec;
+  state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? CliSource::kFolder : CliSource::kFile,
+                  Absolute(path));
+}
+
+CliOptions& Options(ParseState& state) {
+  return state.parse.options;
+}
+
+const OptionRow kSourceRows[] = {
+    {nullptr, nullptr, "PATH", "a PDF file, or a folder of PDF files\n", nullptr},
+    {nullptr, "--file", "PDF", "check one PDF file\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.SetSource(CliSource::kFile, Absolute(v));
+     }},
+    {nullptr, "--folder", "DIR",
+     "check every PDF file of a folder, each folder's entries\n"
+     "in name order (letter case ignored first)\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.SetSource(CliSource::kFolder, Absolute(v));
+     }},
+    {nullptr, "--active", "PDF", "open PDF in the host and check it as the active document\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.SetSource(CliSource::kActive, Absolute(v));
+     }},
+};
+
+const OptionRow kOptionRows[] = {
+    {"-r", "--recursive", nullptr, "include the folder's subfolders\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = true; }},
+    {nullptr, "--no-recursive", nullptr, "leave them out, also when the dialog remembered them\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = false; }},
+    {"-o", "--csv", "FILE",
+     "write the results to the CSV report FILE; without it a\n"
+     "single file or the active document is answered in a\n"
+     "message. An existing FILE is replaced; FILE may not be\n"
+     "the file checked, a name ending in .pdf, or a folder\n",
+     [](ParseState& s, const std::string& spelled, const std::string& v) {
+       Options(s).csv = Absolute(v);
+       if (v.empty()) s.parse.error = "option '" + spelled + "' needs a file name";
+     }},
+    {nullptr, "--open", nullptr,
+     "open the CSV report in its associated program afterwards\n"
+     "(a warning when no program can be started)\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).open = true; }},
+    {nullptr, "--no-open", nullptr, "do not, also when the dialog remembered it\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).open = false; }},
+    {nullptr, "--protected-mode", nullptr,
+     "run the plug-in sandboxed: its housekeeping goes through\n"
+     "the broker program, its pickers through the host; on\n"
+     "Linux it may read only the source named and write only\n"
+     "the report file and its private temporary folder\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).protectedMode = true; }},
+    {nullptr, "--registry", "DIR",
+     "keep the settings in the registry store in DIR\n"
+     "(POSIX; same as VANTREL_REGISTRY_DIR)\n",
+     [](ParseState& s, const std::string&, const std::string& v) { Options(s).registryDir = Absolute(v); }},
+    {nullptr, "--plugins", "DIR", "load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n",
+     [](ParseState& s, const std::string&, const std::string& v) { Options(s).pluginsDir = Absolute(v); }},
+    {nullptr, "--menus", nullptr, "load the plug-ins, show the menu bar and stop\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).menus = true; }},
+    {"-h", "--help", nullptr, "show this help and exit\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).help = true; }},
+    {nullptr, "--version", nullptr, "show the version and exit\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).version = true; }},
+};
+
+const OptionRow* FindOption(const std::string& spelled) {
+  for (const auto& rows :
+       {std::span<const OptionRow>(kSourceRows), std::span<const OptionRow>(kOptionRows)}) {
+    for (const OptionRow& row : rows) {
+      if (row.longName == nullptr) continue;
+      if (spelled == row.longName || (row.shortName != nullptr && spelled == row.shortName)) return &row;
+    }
+  }
+  return nullptr;
+}
+
+// Where the descriptions start. help2man takes an option's text to begin
+// after two spaces, so a longer option goes on a line of its own.
+constexpr size_t kHelpColumn = 23;
+
+void AppendRows(std::string& text, std::span<const OptionRow> rows) {
+  for (const OptionRow& row : rows) {
+    std::string left = "  ";
+    if (row.shortName != nullptr) {
+      left += std::string(row.shortName) + ", ";
+    } else if (row.longName != nullptr) {
+      left += "    ";
+    }
+    if (row.longName != nullptr) left += row.longName;
+    if (row.valueName != nullptr) left += std::string(row.longName != nullptr ? " " : "") + row.valueName;
+    if (left.size() + 2 > kHelpColumn) left += "\n" + std::string(kHelpColumn, ' ');
+    left.resize(left.size() < kHelpColumn ? kHelpColumn : left.size(), ' ');
+    text += left;
+    for (const char* line = row.help; *line != '\0';) {
+      const char* end = std::strchr(line, '\n');
+      if (line != row.help) text += std::string(kHelpColumn, ' ');
+      text.append(line, end + 1);
+      line = end + 1;
+    }
+  }
+}
+
 }  // namespace
 
-const char kUsage[] =
-    "Usage: verilune [OPTIONS] [PATH]\n"
-    "\n"
-    "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
-    "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
-    "Runs the Verilune plug-in module (VANTVerilune.api) in a stand-in host and\n"
-    "drives its dialog through the menu command Extensions > Vantrel > Verilune...\n"
-    "\n"
-    "Source (one of):\n"
-    "  PATH                 a PDF file, or a folder of PDF files\n"
-    "      --file PDF       check one PDF file\n"
-    "      --folder DIR     check every PDF file of a folder, each folder's entries\n"
-    "                       in name order (letter case ignored first)\n"
-    "      --active PDF     open PDF in the host and check it as the active document\n"
-    "  Without a source, the run repeats with the settings the dialog remembered\n"
-    "  and says which source it reruns.\n"
-    "\n"
-    "Options:\n"
-    "  -r, --recursive      include the folder's subfolders\n"
-    "      --no-recursive   leave them out, also when the dialog remembered them\n"
-    "  -o, --csv FILE       write the results to the CSV report FILE; without it a\n"
-    "                       single file or the active document is answered in a\n"
-    "                       message. An existing FILE is replaced; FILE may not be\n"
-    "                       the file checked, a name ending in .pdf, or a folder\n"
-    "      --open           open the CSV report in its associated program afterwards\n"
-    "                       (a warning when no program can be started)\n"
-    "      --no-open        do not, also when the dialog remembered it\n"
-    "      --protected-mode\n"
-    "                       run the plug-in sandboxed: its housekeeping goes through\n"
-    "                       the broker program, its pickers through the host; on\n"
-    "                       Linux it may read only the source named and write only\n"
-    "                       the report file and its private temporary folder\n"
-    "      --registry DIR   keep the settings in the registry store in DIR\n"
-    "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
-    "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
-    "      --menus          load the plug-ins, show the menu bar and stop\n"
-    "  -h, --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
-    "\n"
-    "Results go to standard output, warnings and errors to standard error. Each\n"
-    "file that does not open, or whose checks fail, is named there with the reason:\n"
-    "  verilune: cannot open 'PATH': it needs a password\n"
-    "A report that cannot be created is followed by the system's reason, and a\n"
-    "folder run that finds no PDF file says so.\n"
-    "Ctrl-C (or SIGTERM) during a folder run stops it after the file in hand; the\n"
-    "report keeps the complete rows written so far.\n"
-    "\n"
-    "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
-    "report could not be created; 2 bad usage or a validation message (nothing was\n"
-    "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n";
+std::string Usage() {
+  std::string text =
+      "Usage: verilune [OPTIONS] [PATH]\n"
+      "\n"
+      "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
+      "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
+      "Runs the Verilune plug-in module (VANTVerilune.api) in a stand-in host and\n"
+      "drives its dialog through the menu command Extensions > Vantrel > Verilune...\n"
+      "\n"
+      "Source (one of):\n";
+  AppendRows(text, kSourceRows);
+  text +=
+      "  Without a source, the run repeats with the settings the dialog remembered\n"
+      "  and says which source it reruns.\n"
+      "\n"
+      "Options:\n";
+  AppendRows(text, kOptionRows);
+  text +=
+      "\n"
+      "Results go to standard output, warnings and errors to standard error. Each\n"
+      "file that does not open, or whose checks fail, is named there with the reason:\n"
+      "  verilune: cannot open 'PATH': it needs a password\n"
+      "A report that cannot be created is followed by the system's reason, and a\n"
+      "folder run that finds no PDF file says so.\n"
+      "Ctrl-C (or SIGTERM) during a folder run stops it after the file in hand; the\n"
+      "report keeps the complete rows written so far.\n"
+      "\n"
+      "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
+      "report could not be created; 2 bad usage or a validation message (nothing was\n"
+      "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n";
+  return text;
+}
 
 CliParse ParseCommandLine(const std::vector<std::string>& args) {
-  CliParse parse;
-  CliOptions& o = parse.options;
-  int sources = 0;
-  auto setSource = [&](CliSource source, const std::string& path) {
-    ++sources;
-    o.source = source;
-    o.path = path;
-  };
-  for (size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
+  ParseState state;
+  std::string& error = state.parse.error;
+  for (size_t i = 0; i < args.size() && error.empty(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
     if (arg.rfind("--", 0) == 0) {
@@ -88,71 +195,32 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
         arg.resize(eq);
       }
     }
-    // The value of an option that takes one: inline, or the next argument.
-    auto value = [&](std::string* out) {
-      if (inlineValue) {
-        *out = *inlineValue;
-        return true;
+    if (const OptionRow* row = FindOption(arg)) {
+      std::string value;
+      if (row->valueName == nullptr) {
+        if (inlineValue) {
+          error = "option '" + arg + "' takes no value";
+          continue;
+        }
+      } else if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 >= args.size()) {
+        error = "option '" + arg + "' needs a value";
+        continue;
+      } else {
+        value = args[++i];
       }
-      if (i + 1 >= args.size()) {
-        parse.error = "option '" + arg + "' needs a value";
-        return false;
-      }
-      *out = args[++i];
-      return true;
-    };
-    auto noValue = [&] {
-      if (inlineValue) parse.error = "option '" + arg + "' takes no value";
-      return !inlineValue;
-    };
-    std::string v;
-    if (arg == "-h" || arg == "--help") {
-      if (noValue()) o.help = true;
-    } else if (arg == "--version") {
-      if (noValue()) o.version = true;
-    } else if (arg == "--file") {
-      if (value(&v)) setSource(CliSource::kFile, Absolute(v));
-    } else if (arg == "--folder") {
-      if (value(&v)) setSource(CliSource::kFolder, Absolute(v));
-    } else if (arg == "--active") {
-      if (value(&v)) setSource(CliSource::kActive, Absolute(v));
-    } else if (arg == "-r" || arg == "--recursive") {
-      if (noValue()) o.recursive = true;
-    } else if (arg == "--no-recursive") {
-      if (noValue()) o.recursive = false;
-    } else if (arg == "-o" || arg == "--csv") {
-      if (value(&v)) {
-        o.csv = Absolute(v);
-        if (v.empty()) parse.error = "option '" + arg + "' needs a file name";
-      }
-    } else if (arg == "--menus") {
-      if (noValue()) o.menus = true;
-    } else if (arg == "--open") {
-      if (noValue()) o.open = true;
-    } else if (arg == "--no-open") {
-      if (noValue()) o.open = false;
-    } else if (arg == "--protected-mode") {
-      if (noValue()) o.protectedMode = true;
-    } else if (arg == "--registry") {
-      if (value(&v)) o.registryDir = Absolute(v);
-    } else if (arg == "--plugins") {
-      if (value(&v)) o.pluginsDir = Absolute(v);
+      row->apply(state, arg, value);
     } else if (arg == "--") {
-      for (++i; i < args.size(); ++i) {
-        std::error_code ec;
-        setSource(fs::is_directory(PathFromUtf8(args[i]), ec) ? CliSource::kFolder : CliSource::kFile,
-                  Absolute(args[i]));
-      }
+      for (++i; i < args.size(); ++i) SourceFromPath(state, args[i]);
     } else if (arg.size() > 1 && arg[0] == '-') {
-      parse.error = "unknown option '" + args[i] + "'";
+      error = "unknown option '" + args[i] + "'";
     } else {
-      std::error_code ec;
-      setSource(fs::is_directory(PathFromUtf8(arg), ec) ? CliSource::kFolder : CliSource::kFile,
-                Absolute(arg));
+      SourceFromPath(state, arg);
     }
   }
-  if (parse.error.empty() && sources > 1) parse.error = "give one source: PATH, --file, --folder or --active";
-  return parse;
+  if (error.empty() && state.sources > 1) error = "give one source: PATH, --file, --folder or --active";
+  return state.parse;
 }
 
 namespace {

@@ -45,7 +45,8 @@ std::string CheckSourcePaths(const CliOptions& options);
 // overwrite question answered yes.
 std::string CheckReportPath(const CliOptions& options);
 
-extern const char kUsage[];
+// The --help text, made from the same table the options are read by.
+std::string Usage();
 
 }  // namespace host
 
