@@ -103,7 +103,7 @@ void Trace(const char* text) {
   WriteEntry("TRACE", text);
 }
 
-namespace testing {
+namespace test_hooks {
 
 void Reset() {
   gLogPath[0] = '\0';
@@ -118,5 +118,5 @@ const char* LastCheckpoint() {
   return gLastCheckpoint;
 }
 
-}  // namespace testing
+}  // namespace test_hooks
 }  // namespace sandboxdiag

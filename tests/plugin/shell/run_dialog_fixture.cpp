@@ -37,11 +37,11 @@ void RunDialogTest::SetUp() {
   out_ = temp_.path() / "out";
   fs::create_directories(data_);
   fs::create_directories(out_);
-  sandboxenv::testing::SetTokenState(sandboxenv::NotLow);
+  sandboxenv::test_hooks::SetTokenState(sandboxenv::NotLow);
 }
 
 void RunDialogTest::TearDown() {
-  sandboxenv::testing::ResetTokenState();
+  sandboxenv::test_hooks::ResetTokenState();
   testing_support::RemoveRawTree(0, sandboxbroker::AnsiToWide("Software\\Vantrel\\" + moduleName_ + ".INI"));
   EXPECT_EQ(ui_.UnusedSteps(), 0u) << "the dialog ended before the script did";
   EXPECT_EQ(ui_.UnusedPicks(), 0u) << "a scripted pick was never asked for";

@@ -288,7 +288,7 @@ TEST_F(FileRunTest, AnEmptyFilePathIsToldAndNothingIsSaved) {
 }
 
 TEST_F(FileRunTest, SandboxedRefusedOpenChecksATemporaryCopyAndDeletesIt) {
-  sandboxenv::testing::SetTokenState(sandboxenv::Low);
+  sandboxenv::test_hooks::SetTokenState(sandboxenv::Low);
   const std::string refused = data_.string();
   model_.RefuseWhen([refused](const std::string& path) { return path.rfind(refused, 0) == 0; });
   // The message names the path given, not the copy's.
