@@ -3,13 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 
 #include "host/capabilities.h"
 #include "host/confinement.h"
+#include "host/confinement_log.h"
 #include "host/landlock_rules.h"
 #include "host/launch_service.h"
 #include "host/syscall_filter.h"
@@ -28,22 +26,6 @@ bool DetachStandardInput() {
   const bool ok = dup2(null, STDIN_FILENO) == STDIN_FILENO;
   close(null);
   return ok;
-}
-
-// One entry in the plug-in's diagnostics log, in its format, so the log
-// tells which confinement the plug-in ran under.
-void LogAbi(int abi) {
-  const std::string folder = platform::PrivateTempFolder();
-  if (folder.empty()) return;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03ld  pid=%ld  HOST  [after: (none)]", local.tm_hour,
-                local.tm_min, local.tm_sec, now.tv_nsec / 1000000, static_cast<long>(getpid()));
-  std::ofstream(folder + "/VantrelSandboxDiag.log", std::ios::binary | std::ios::app)
-      << stamp << "\r\nhost: confined by Landlock ABI " << abi << " and a seccomp filter\r\n";
 }
 
 }  // namespace
@@ -96,7 +78,7 @@ ConfinementResult Confine(const ConfinementRoots& roots) {
   result.error = InstallSyscallFilter();
   if (!result.error.empty()) return result;
   result.confined = true;
-  LogAbi(result.abi);
+  LogConfinement(result.abi);
   return result;
 }
 

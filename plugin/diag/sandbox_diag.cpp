@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/diag_entry.h"
 #include "plugin/diag/diag_platform.h"
 #include "plugin/diag/sandbox_diag_for_testing.h"
 
@@ -74,12 +75,11 @@ void WriteEntry(const char* tag, const char* message) {
   if (gLogPath[0] == '\0') return;
   const platform::LocalTime now = platform::Now();
   char entry[kEntryCapacity];
-  const int length =
-      std::snprintf(entry, sizeof(entry), "%02u:%02u:%02u.%03u  pid=%lu  %s  [after: %s]\r\n%s\r\n", now.hour,
-                    now.minute, now.second, now.millisecond, platform::ProcessId(), tag, gLastCheckpoint,
-                    message != nullptr ? message : "(null)");
-  if (length <= 0 || static_cast<size_t>(length) > kEntryCapacity - 1) return;
-  platform::AppendToFile(gLogPath, entry, static_cast<size_t>(length));
+  const size_t length = ::platform::FormatDiagEntry(
+      entry, sizeof(entry), {now.hour, now.minute, now.second, now.millisecond, platform::ProcessId()}, tag,
+      gLastCheckpoint, message);
+  if (length == 0) return;
+  platform::AppendToFile(gLogPath, entry, length);
 }
 
 void Note(const char* format, ...) {
