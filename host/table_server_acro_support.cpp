@@ -2,7 +2,7 @@
 #include "host/table_server_impl.h"
 
 #include <cstring>
-#include
+
 #include "host/di_path.h"
 
 namespace host::tables {
