@@ -14,6 +14,9 @@ namespace host {
 // `setup.madeReport` if it is still the empty file that was made, and ends.
 [[noreturn]] void ServeLaunches(int channel, const LauncherSetup& setup);
 
+// Whether StartBrokerLauncher started the launcher and it has not ended.
+bool BrokerLauncherRunning();
+
 }  // namespace host
 
 #endif  // HOST_LAUNCH_SERVICE_H_

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "host/cli_driver.h"
-#include "host/cli_messages.h"
-#include "host/cli_options.h"
-#include "host/command_line.h"
+#include "host/cli/cli_driver.h"
+#include "host/cli/cli_messages.h"
+#include "host/cli/cli_options.h"
+#include "host/cli/command_line.h"
+#include "host/cli/run_interrupt.h"
+#include "host/cli/system_reasons.h"
 #include "host/confinement.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
-#include "host/run_interrupt.h"
-#include "host/system_reasons.h"
 #include "host/table_versions.h"
 #include "host/utf8_path.h"
 
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   const host::CliParse parse = host::ParseCommandLine(host::ProgramArguments(argc, argv));
   if (!parse.error.empty()) return UsageError(parse.error);
   if (parse.options.help) {
-    std::fputs(host::kUsage, stdout);
+    std::fputs(host::Usage().c_str(), stdout);
     return host::kExitSuccess;
   }
   if (parse.options.version) {

@@ -29,7 +29,7 @@ int RpcReplyHandler::OnMsgIn(std::int32_t, MsgSender&, const ParamValue* params,
   }
   reply_.status = static_cast<std::uint32_t>(params[0].value);
   reply_.text = std::move(text);
-  return 1;
+  return kReplyAnswered;
 }
 
 bool RpcReplyHandler::OnMsgArgCountError(int) {

@@ -85,7 +85,6 @@ class CWnd : public CCmdTarget {
 
   HWND m_hWnd = nullptr;
 
-  HWND GetSafeHwnd() const { return m_hWnd; }
   // This module's window with handle `window`, or null.
   static CWnd* FromHandle(HWND window);
 

@@ -49,7 +49,6 @@ class CFileDialog : public CCommonDialog {
   POSITION GetStartPosition() const;
   std::string GetNextPathName(POSITION& pos) const;
 
-  BOOL IsOpenDialog() const { return openFileDialog_; }
   BOOL IsVistaStyle() const { return vistaStyle_; }
 
  protected:

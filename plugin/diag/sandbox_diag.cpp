@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/diag_entry.h"
 #include "plugin/diag/diag_platform.h"
 #include "plugin/diag/sandbox_diag_for_testing.h"
 
@@ -74,12 +75,11 @@ void WriteEntry(const char* tag, const char* message) {
   if (gLogPath[0] == '\0') return;
   const os::LocalTime now = os::Now();
   char entry[kEntryCapacity];
-  const int length =
-      std::snprintf(entry, sizeof(entry), "%02u:%02u:%02u.%03u  pid=%lu  %s  [after: %s]\r\n%s\r\n", now.hour,
-                    now.minute, now.second, now.millisecond, os::ProcessId(), tag, gLastCheckpoint,
-                    message != nullptr ? message : "(null)");
-  if (length <= 0 || static_cast<size_t>(length) > kEntryCapacity - 1) return;
-  os::AppendToFile(gLogPath, entry, static_cast<size_t>(length));
+  const size_t length = ::platform::FormatDiagEntry(
+      entry, sizeof(entry), {now.hour, now.minute, now.second, now.millisecond, os::ProcessId()}, tag,
+      gLastCheckpoint, message);
+  if (length == 0) return;
+  os::AppendToFile(gLogPath, entry, length);
 }
 
 void Note(const char* format, ...) {
@@ -103,7 +103,7 @@ void Trace(const char* text) {
   WriteEntry("TRACE", text);
 }
 
-namespace testing {
+namespace test_hooks {
 
 void Reset() {
   gLogPath[0] = '\0';
@@ -118,5 +118,5 @@ const char* LastCheckpoint() {
   return gLastCheckpoint;
 }
 
-}  // namespace testing
+}  // namespace test_hooks
 }  // namespace sandboxdiag

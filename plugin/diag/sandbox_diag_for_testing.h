@@ -2,7 +2,7 @@
 #ifndef PLUGIN_DIAG_SANDBOX_DIAG_FOR_TESTING_H_
 #define PLUGIN_DIAG_SANDBOX_DIAG_FOR_TESTING_H_
 
-namespace sandboxdiag::testing {
+namespace sandboxdiag::test_hooks {
 
 // Back to the state of a freshly loaded module (the lock stays initialised).
 void Reset();
@@ -13,6 +13,6 @@ const char* LogPath();
 // The current checkpoint text.
 const char* LastCheckpoint();
 
-}  // namespace sandboxdiag::testing
+}  // namespace sandboxdiag::test_hooks
 
 #endif  // PLUGIN_DIAG_SANDBOX_DIAG_FOR_TESTING_H_

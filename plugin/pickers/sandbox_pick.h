@@ -36,8 +36,7 @@ class FilterList {
   AVFileFilterRec** Filters();
   ASUns16 Count() const { return static_cast<ASUns16>(records_.size()); }
 
-  // For inspection: the descriptors of filter `i`.
-  const std::vector<AVFileDescRec>& Descriptors(std::size_t i) const { return descriptors_[i]; }
+  // For inspection: the description of filter `i`.
   ASText Description(std::size_t i) const { return records_[i].filterDescription; }
 
  private:

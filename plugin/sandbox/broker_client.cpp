@@ -136,7 +136,7 @@ bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB,
       outcome = ipc::ResultNoBuffer;
     }
   }
-  if (outcome != 1) {
+  if (outcome != ipc::plugin_form::kReplyAnswered) {
     sandboxdiag::Note("broker call FAILED to complete: op=%u", op);
     return false;
   }
@@ -145,7 +145,7 @@ bool Call(uint32_t op, const std::u16string& textA, const std::u16string& textB,
   return reply.status == StatusOk;
 }
 
-namespace testing {
+namespace test_hooks {
 
 void Reset() {
   // A channel is never released; a forgotten one stays reachable here.
@@ -162,5 +162,5 @@ int64_t PublishedHandle() {
   return sandboxbroker::PublishedHandle();
 }
 
-}  // namespace testing
+}  // namespace test_hooks
 }  // namespace sandboxbroker

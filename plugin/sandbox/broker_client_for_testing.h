@@ -6,7 +6,7 @@
 
 #include "plugin/sandbox/broker_client.h"
 
-namespace sandboxbroker::testing {
+namespace sandboxbroker::test_hooks {
 
 // Forgets the connection state and the channel (leaving its handle open, as
 // the plug-in never closes it).
@@ -15,6 +15,6 @@ void Reset();
 ConnectState State();
 int64_t PublishedHandle();
 
-}  // namespace sandboxbroker::testing
+}  // namespace sandboxbroker::test_hooks
 
 #endif  // PLUGIN_SANDBOX_BROKER_CLIENT_FOR_TESTING_H_

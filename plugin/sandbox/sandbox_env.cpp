@@ -84,7 +84,7 @@ bool EnsureSandboxHFT() {
   return IsValidTable(gSandboxHFT);
 }
 
-namespace testing {
+namespace test_hooks {
 
 void Reset() {
   gTokenState = Unset;
@@ -104,5 +104,5 @@ int TokenTestRuns() {
   return gTokenTestRuns;
 }
 
-}  // namespace testing
+}  // namespace test_hooks
 }  // namespace sandboxenv

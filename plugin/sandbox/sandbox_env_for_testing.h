@@ -4,7 +4,7 @@
 
 #include "plugin/sandbox/sandbox_env.h"
 
-namespace sandboxenv::testing {
+namespace sandboxenv::test_hooks {
 
 // Back to a freshly loaded module: token state unset, no table imported.
 void Reset();
@@ -19,6 +19,6 @@ void SetTokenState(TokenState state);
 // How many times the token test has run in this process.
 int TokenTestRuns();
 
-}  // namespace sandboxenv::testing
+}  // namespace sandboxenv::test_hooks
 
 #endif  // PLUGIN_SANDBOX_SANDBOX_ENV_FOR_TESTING_H_

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "host/cli_options.h"
+#include "host/cli/cli_options.h"
 #include "tests/host/installed_verilune.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
@@ -20,7 +20,7 @@ class VeriluneCliTest : public ::testing::Test {
 TEST_F(VeriluneCliTest, HelpVersionAndUsageErrors) {
   testing_support::CapturedRun run = verilune_.Run({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, host::kUsage);
+  EXPECT_EQ(run.out, host::Usage());
   EXPECT_EQ(run.err, "");
 
   run = verilune_.Run({"--version"});

@@ -32,11 +32,13 @@ class DocAccessTest : public ::testing::Test {
     ASSERT_FALSE(tempFolder_.empty());
   }
   void TearDown() override {
-    sandboxenv::testing::ResetTokenState();
+    sandboxenv::test_hooks::ResetTokenState();
     EXPECT_EQ(session_.server().LiveObjects(), 0u) << "a path or document was not released";
   }
 
-  void Sandboxed(bool low) { sandboxenv::testing::SetTokenState(low ? sandboxenv::Low : sandboxenv::NotLow); }
+  void Sandboxed(bool low) {
+    sandboxenv::test_hooks::SetTokenState(low ? sandboxenv::Low : sandboxenv::NotLow);
+  }
   // The sandbox cannot read the source folder; the temporary folder it can.
   void RefuseSourceFolder() {
     const std::string refused = source_.string();
@@ -178,8 +180,25 @@ TEST_F(DocAccessTest, HostErrorDuringTheChecksStillClosesAndDeletes) {
 }
 
 TEST_F(DocAccessTest, CloseIgnoresAHostErrorAndAMissingCopy) {
-  // A handle the host never gave out makes PDDocClose raise; nothing leaves.
-  CloseAndCleanUp(reinterpret_cast<PDDoc>(&source_), tempFolder_ + "never-made.pdf");
+  // A handle the host never gave out makes PDDocClose raise.
+  const PDDoc unknown = reinterpret_cast<PDDoc>(&source_);
+  bool hostRaised = false;
+  DURING
+  PDDocClose(unknown);
+  HANDLER
+  hostRaised = true;
+  END_HANDLER
+  ASSERT_TRUE(hostRaised);
+  // The same close in CloseAndCleanUp reaches no guarded region of its caller.
+  const std::string missing = tempFolder_ + "never-made.pdf";
+  bool callerRaised = false;
+  DURING
+  CloseAndCleanUp(unknown, missing);
+  HANDLER
+  callerRaised = true;
+  END_HANDLER
+  EXPECT_FALSE(callerRaised);
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 }  // namespace

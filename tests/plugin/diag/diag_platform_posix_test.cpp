@@ -86,14 +86,14 @@ TEST(DiagPlatformPosixTest, ALongFolderCutsTheLogPathAt259Characters) {
   const fs::path deep = base + std::string(250 - base.size() - suffix.size(), 'd');
   fs::create_directories(deep);
   testing_support::SetEnv("TMPDIR", deep.string());
-  sandboxdiag::testing::Reset();
-  sandboxenv::testing::SetTokenState(sandboxenv::Low);
+  sandboxdiag::test_hooks::Reset();
+  sandboxenv::test_hooks::SetTokenState(sandboxenv::Low);
   Install(sandboxenv::IsLowIntegrity());
-  const std::string path = sandboxdiag::testing::LogPath();
+  const std::string path = sandboxdiag::test_hooks::LogPath();
   EXPECT_EQ(path.size(), 259u);
   EXPECT_EQ(path, deep.string() + suffix + std::string("VantrelSandboxDiag.log").substr(0, 9));
-  sandboxdiag::testing::Reset();
-  sandboxenv::testing::ResetTokenState();
+  sandboxdiag::test_hooks::Reset();
+  sandboxenv::test_hooks::ResetTokenState();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadLog() {
-  std::ifstream in(fs::path(testing::LogPath()), std::ios::binary);
+  std::ifstream in(fs::path(test_hooks::LogPath()), std::ios::binary);
   std::stringstream content;
   content << in.rdbuf();
   return content.str();
@@ -38,8 +38,8 @@ std::string EntryPattern(const std::string& tag, const std::string& after, const
 class SandboxDiagTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::Reset();
-    sandboxenv::testing::SetTokenState(sandboxenv::Low);
+    test_hooks::Reset();
+    sandboxenv::test_hooks::SetTokenState(sandboxenv::Low);
     char folder[260];
     const size_t length = os::LogFolder(folder, sizeof(folder));
     ASSERT_GT(length, 0u);
@@ -51,8 +51,8 @@ class SandboxDiagTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ignored;
     fs::remove(logFile_, ignored);
-    testing::Reset();
-    sandboxenv::testing::ResetTokenState();
+    test_hooks::Reset();
+    sandboxenv::test_hooks::ResetTokenState();
   }
 
   std::string ModuleName() {
@@ -65,19 +65,19 @@ class SandboxDiagTest : public ::testing::Test {
 };
 
 TEST_F(SandboxDiagTest, NotLowIntegrityWritesNothing) {
-  sandboxenv::testing::SetTokenState(sandboxenv::NotLow);
+  sandboxenv::test_hooks::SetTokenState(sandboxenv::NotLow);
   Install(sandboxenv::IsLowIntegrity());
   Note("SandboxHFT %u.%u imported", 2u, 0u);
   Trace("pick: ok");
-  EXPECT_STREQ(testing::LogPath(), "");
-  EXPECT_STREQ(testing::LastCheckpoint(), "(none)");
+  EXPECT_STREQ(test_hooks::LogPath(), "");
+  EXPECT_STREQ(test_hooks::LastCheckpoint(), "(none)");
   EXPECT_FALSE(fs::exists(logFile_));
 }
 
 TEST_F(SandboxDiagTest, InstallWritesOneStartEntryAndNotesFollowTheLayout) {
   Install(sandboxenv::IsLowIntegrity());
   Install(sandboxenv::IsLowIntegrity());
-  EXPECT_EQ(fs::path(testing::LogPath()), logFile_);
+  EXPECT_EQ(fs::path(test_hooks::LogPath()), logFile_);
   Note("SandboxHFT %u.%u imported; SbxAppGetIsSandboxed=%s, process token=%s", 2u, 0u, "true",
        "LOW integrity");
   const std::string expected =
@@ -115,7 +115,7 @@ TEST_F(SandboxDiagTest, LongTextsAreCutAtTheirBounds) {
   const std::string expected = start + EntryPattern("NOTE", "(none)", note.substr(0, 1023)) +
                                EntryPattern("TRACE", checkpoint.substr(0, 255), checkpoint);
   EXPECT_TRUE(std::regex_match(log, std::regex(expected))) << log.size();
-  EXPECT_EQ(std::string(testing::LastCheckpoint()), checkpoint.substr(0, 255));
+  EXPECT_EQ(std::string(test_hooks::LastCheckpoint()), checkpoint.substr(0, 255));
 }
 
 TEST_F(SandboxDiagTest, NullFormatWritesNothing) {

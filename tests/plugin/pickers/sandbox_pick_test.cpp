@@ -43,19 +43,19 @@ class PickerTest : public ::testing::Test {
     ResetProcessState();
   }
   static void ResetProcessState() {
-    sandboxenv::testing::Reset();
-    sandboxdiag::testing::Reset();
+    sandboxenv::test_hooks::Reset();
+    sandboxdiag::test_hooks::Reset();
   }
 
   void Sandboxed(bool low) {
-    sandboxenv::testing::SetTokenState(low ? sandboxenv::Low : sandboxenv::NotLow);
+    sandboxenv::test_hooks::SetTokenState(low ? sandboxenv::Low : sandboxenv::NotLow);
     sandboxdiag::Install(sandboxenv::IsLowIntegrity());
   }
 
   // The TRACE messages this process wrote, in order.
   std::vector<std::string> Checkpoints() const {
     std::vector<std::string> found;
-    const char* path = sandboxdiag::testing::LogPath();
+    const char* path = sandboxdiag::test_hooks::LogPath();
     if (path[0] == '\0') return found;
     std::ifstream in(path, std::ios::binary);
     const std::string marker = "pid=" + std::to_string(sandboxdiag::os::ProcessId()) + "  TRACE  ";
@@ -87,7 +87,7 @@ TEST_F(PickerTest, NotSandboxedTheFileDialogIsTheClassLibrarys) {
   ASSERT_EQ(ui.Pickers().size(), 1u);
   EXPECT_EQ(ui.Pickers()[0].origin, VuiOriginClassLibrary);
   EXPECT_EQ(ui.Pickers()[0].filter, kPdfFilter);
-  EXPECT_STREQ(sandboxdiag::testing::LastCheckpoint(), "(none)");
+  EXPECT_STREQ(sandboxdiag::test_hooks::LastCheckpoint(), "(none)");
 }
 
 TEST_F(PickerTest, SandboxedOpenGoesThroughTheHostDialog) {
@@ -126,7 +126,7 @@ TEST_F(PickerTest, SandboxedOutcomesOfTheOpenDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sandboxdiag::testing::Reset();
+    sandboxdiag::test_hooks::Reset();
     Sandboxed(true);
     testing_support::ScriptedUi ui;
     c.answer(ui);

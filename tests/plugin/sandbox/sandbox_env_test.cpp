@@ -21,20 +21,20 @@ TEST(IntegrityRuleTest, BelowMediumIsLow) {
 }
 
 TEST(IsLowIntegrityTest, RunsTheTokenTestOnce) {
-  testing::ResetTokenState();
-  const int before = testing::TokenTestRuns();
+  test_hooks::ResetTokenState();
+  const int before = test_hooks::TokenTestRuns();
   const bool first = IsLowIntegrity();
   for (int i = 0; i < 100; ++i) EXPECT_EQ(IsLowIntegrity(), first);
-  EXPECT_EQ(testing::TokenTestRuns(), before + 1);
-  testing::ResetTokenState();
+  EXPECT_EQ(test_hooks::TokenTestRuns(), before + 1);
+  test_hooks::ResetTokenState();
 }
 
 TEST(IsLowIntegrityTest, FollowsTheCachedState) {
-  testing::SetTokenState(Low);
+  test_hooks::SetTokenState(Low);
   EXPECT_TRUE(IsLowIntegrity());
-  testing::SetTokenState(NotLow);
+  test_hooks::SetTokenState(NotLow);
   EXPECT_FALSE(IsLowIntegrity());
-  testing::ResetTokenState();
+  test_hooks::ResetTokenState();
 }
 
 }  // namespace

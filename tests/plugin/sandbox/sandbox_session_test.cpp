@@ -80,9 +80,9 @@ class SandboxSessionTest : public ::testing::Test {
   }
 
   static void ResetProcessState() {
-    sandboxenv::testing::Reset();
-    sandboxbroker::testing::Reset();
-    sandboxdiag::testing::Reset();
+    sandboxenv::test_hooks::Reset();
+    sandboxbroker::test_hooks::Reset();
+    sandboxdiag::test_hooks::Reset();
     testing_support::UnsetEnv(kVariable);
   }
 
@@ -90,12 +90,12 @@ class SandboxSessionTest : public ::testing::Test {
 
   void Start(sandboxenv::TokenState token, bool withTable = true) {
     if (!withTable) server().SetTableVersion(hostapi::TableId::kSandbox, 0);
-    sandboxenv::testing::SetTokenState(token);
+    sandboxenv::test_hooks::SetTokenState(token);
     sandboxenv::Initialize();
   }
 
   std::string Log() const {
-    std::ifstream in(fs::path(sandboxdiag::testing::LogPath()), std::ios::binary);
+    std::ifstream in(fs::path(sandboxdiag::test_hooks::LogPath()), std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
@@ -135,9 +135,9 @@ TEST_F(SandboxSessionTest, NotLowTakesTheDirectPathsAndTouchesNeitherLogNorVaria
   EXPECT_TRUE(direct::RegReadString(key_, u"FilePath", &direct));
   EXPECT_EQ(direct, u"C:\\a.pdf");
   EXPECT_EQ(launches_, 0);
-  EXPECT_EQ(testing::State(), NotTried);
+  EXPECT_EQ(test_hooks::State(), NotTried);
   EXPECT_EQ(testing_support::GetEnv(kVariable), "not-a-handle");
-  EXPECT_STREQ(sandboxdiag::testing::LogPath(), "");
+  EXPECT_STREQ(sandboxdiag::test_hooks::LogPath(), "");
 }
 
 TEST_F(SandboxSessionTest, LowWithoutTheTableNotesItAndStaysDirect) {
@@ -150,7 +150,7 @@ TEST_F(SandboxSessionTest, LowWithoutTheTableNotesItAndStaysDirect) {
   EXPECT_TRUE(direct::RegReadDword(key_, u"SelectedOption", &value));
   EXPECT_EQ(value, 2u);
   EXPECT_EQ(launches_, 0);
-  EXPECT_EQ(testing::State(), NotTried);
+  EXPECT_EQ(test_hooks::State(), NotTried);
 }
 
 TEST_F(SandboxSessionTest, LowWithTheTableLaunchesPublishesAndBrokersEveryOperation) {
@@ -161,8 +161,8 @@ TEST_F(SandboxSessionTest, LowWithTheTableLaunchesPublishesAndBrokersEveryOperat
   ASSERT_TRUE(RegWriteString(Key(), "FilePath", "C:\\in\\a b.pdf"));
   EXPECT_EQ(launches_, 1);
   EXPECT_EQ(launchedExe_, u"VantrelBroker.exe");
-  EXPECT_EQ(testing::State(), Connected);
-  EXPECT_EQ(testing_support::GetEnv(kVariable), Hex(testing::PublishedHandle()));
+  EXPECT_EQ(test_hooks::State(), Connected);
+  EXPECT_EQ(testing_support::GetEnv(kVariable), Hex(test_hooks::PublishedHandle()));
   EXPECT_EQ(Count("broker: launched VantrelBroker.exe and opened its channel"), 1);
 
   // The broker really wrote the store the direct path reads.
@@ -209,7 +209,7 @@ TEST_F(SandboxSessionTest, ABrokerThatDiedFailsEveryCall) {
   EXPECT_EQ(text, "default");
   EXPECT_EQ(Count("broker call FAILED to complete: op=2"), 1);
   EXPECT_EQ(Count("broker call FAILED to complete: op=1"), 1);
-  EXPECT_EQ(testing::State(), Connected);
+  EXPECT_EQ(test_hooks::State(), Connected);
   EXPECT_EQ(launches_, 1);
 }
 
@@ -222,7 +222,7 @@ TEST_F(SandboxSessionTest, AdoptsAChannelAnotherPlugInPublished) {
   EXPECT_EQ(launches_, 0);
   EXPECT_EQ(Count("broker: adopted the channel another Vantrel plug-in opened"), 1);
   EXPECT_EQ(testing_support::GetEnv(kVariable), Hex(published));
-  EXPECT_NE(testing::PublishedHandle(), published);  // its own duplicate
+  EXPECT_NE(test_hooks::PublishedHandle(), published);  // its own duplicate
   std::u16string direct;
   EXPECT_TRUE(direct::RegReadString(key_, u"FilePath", &direct));
   EXPECT_EQ(direct, u"adopted");
@@ -240,7 +240,7 @@ TEST_F(SandboxSessionTest, UnusablePublishedValuesAreSkippedForALaunch) {
     RegWriteString(Key(), "FilePath", "x");
     EXPECT_EQ(launches_, 1);
     EXPECT_EQ(Count("broker: adopted the channel another Vantrel plug-in opened"), 0);
-    EXPECT_EQ(testing_support::GetEnv(kVariable), Hex(testing::PublishedHandle()));
+    EXPECT_EQ(testing_support::GetEnv(kVariable), Hex(test_hooks::PublishedHandle()));
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(SandboxSessionTest, AFailedConnectIsNotRetried) {
   RegWriteString(Key(), "FilePath", "x");
   RegWriteString(Key(), "FilePath", "y");
   EXPECT_EQ(launches_, 1);
-  EXPECT_EQ(testing::State(), Failed);
+  EXPECT_EQ(test_hooks::State(), Failed);
   EXPECT_EQ(Count("broker: connect FAILED - nothing this plug-in persists will survive"), 1);
   EXPECT_FALSE(testing_support::GetEnv(kVariable).has_value());
 }
@@ -261,7 +261,7 @@ TEST_F(SandboxSessionTest, AHostThatSaysNotSandboxedCannotLaunch) {
   EXPECT_EQ(Count("SandboxHFT 2.0 imported; SbxAppGetIsSandboxed=false, process token=LOW integrity"), 1);
   RegWriteString(Key(), "FilePath", "x");
   EXPECT_EQ(launches_, 0);
-  EXPECT_EQ(testing::State(), Failed);
+  EXPECT_EQ(test_hooks::State(), Failed);
   EXPECT_EQ(Count("broker: connect FAILED - nothing this plug-in persists will survive"), 1);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 class MenuTest : public ::testing::Test {
  protected:
-  MenuTest() : session_(model_) { sandboxenv::testing::Reset(); }
+  MenuTest() : session_(model_) { sandboxenv::test_hooks::Reset(); }
 
   host::TableServer& server() { return session_.server(); }
   host::MenuBar& menus() { return server().menus(); }

@@ -31,7 +31,7 @@ VeriluneDialogTest::VeriluneDialogTest() : module_("VeriluneTest-" + Narrow(Rand
 
 void VeriluneDialogTest::SetUp() {
   ResetProcessState();
-  sandboxenv::testing::SetTokenState(sandboxenv::NotLow);
+  sandboxenv::test_hooks::SetTokenState(sandboxenv::NotLow);
   model_.Add(kActiveDoc, std::make_shared<fixtures::MemoryDocument>(
                              fixtures::MemoryDocument{fixtures::Catalog(nullptr), std::nullopt, false}));
   session_ = std::make_unique<fixtures::HostSession>(model_);
@@ -47,9 +47,9 @@ void VeriluneDialogTest::TearDown() {
 }
 
 void VeriluneDialogTest::ResetProcessState() {
-  sandboxenv::testing::Reset();
-  sandboxbroker::testing::Reset();
-  sandboxdiag::testing::Reset();
+  sandboxenv::test_hooks::Reset();
+  sandboxbroker::test_hooks::Reset();
+  sandboxdiag::test_hooks::Reset();
 }
 
 void VeriluneDialogTest::UseModule(const std::string& fileName) {

@@ -310,7 +310,7 @@ TEST_F(VeriluneDialogTest, SandboxedTheSettingsGoThroughTheBroker) {
     ++launches;
     return host::LaunchBroker(ProgramPath("VantrelBroker"));
   });
-  sandboxenv::testing::SetTokenState(sandboxenv::Low);
+  sandboxenv::test_hooks::SetTokenState(sandboxenv::Low);
   sandboxenv::Initialize();
   Store(u"SelectedOption", SourceOption::Folder);
   Store("FolderPath", "C:\\Brokered");

@@ -1,0 +1,292 @@
+#include "host/cli/cli_options.h"
+
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include "host/utf8_path.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;  // the plug-in has its own word for an empty path
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(PathFromUtf8(path), ec);
+  return ec ? path : Utf8FromPath(absolute.lexically_normal());
+}
+
+// What a run is told to do: the state the options change.
+struct ParseState {
+  CliParse parse;
+  int sources = 0;
+
+  void SetSource(CliSource source, const std::string& path) {
+    ++sources;
+    parse.options.source = source;
+    parse.options.path = path;
+  }
+};
+
+// `spelled` is the option as given (without an inline value), `value` its
+// value when it takes one.
+using Apply = void (*)(ParseState& state, const std::string& spelled, const std::string& value);
+
+struct OptionRow {
+  const char* shortName;  // "-r", or none
+  const char* longName;   // "--recursive"; none for the bare PATH
+  const char* valueName;  // "FILE" when it takes a value, else none
+  const char* help;       // its lines, each ended by '\n'
+  Apply apply;
+};
+
+void SourceFromPath(ParseState& state, const std::string& path) {
+  std::error_code ec;
+  state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? CliSource::kFolder : CliSource::kFile,
+                  Absolute(path));
+}
+
+CliOptions& Options(ParseState& state) {
+  return state.parse.options;
+}
+
+const OptionRow kSourceRows[] = {
+    {nullptr, nullptr, "PATH", "a PDF file, or a folder of PDF files\n", nullptr},
+    {nullptr, "--file", "PDF", "check one PDF file\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.SetSource(CliSource::kFile, Absolute(v));
+     }},
+    {nullptr, "--folder", "DIR",
+     "check every PDF file of a folder, each folder's entries\n"
+     "in name order (letter case ignored first)\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.SetSource(CliSource::kFolder, Absolute(v));
+     }},
+    {nullptr, "--active", "PDF", "open PDF in the host and check it as the active document\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.SetSource(CliSource::kActive, Absolute(v));
+     }},
+};
+
+const OptionRow kOptionRows[] = {
+    {"-r", "--recursive", nullptr, "include the folder's subfolders\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = true; }},
+    {nullptr, "--no-recursive", nullptr, "leave them out, also when the dialog remembered them\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = false; }},
+    {"-o", "--csv", "FILE",
+     "write the results to the CSV report FILE; without it a\n"
+     "single file or the active document is answered in a\n"
+     "message. An existing FILE is replaced; FILE may not be\n"
+     "the file checked, a name ending in .pdf, or a folder\n",
+     [](ParseState& s, const std::string& spelled, const std::string& v) {
+       Options(s).csv = Absolute(v);
+       if (v.empty()) s.parse.error = "option '" + spelled + "' needs a file name";
+     }},
+    {nullptr, "--open", nullptr,
+     "open the CSV report in its associated program afterwards\n"
+     "(a warning when no program can be started)\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).open = true; }},
+    {nullptr, "--no-open", nullptr, "do not, also when the dialog remembered it\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).open = false; }},
+    {nullptr, "--protected-mode", nullptr,
+     "run the plug-in sandboxed: its housekeeping goes through\n"
+     "the broker program, its pickers through the host; on\n"
+     "Linux it may read only the source named and write only\n"
+     "the report file and its private temporary folder\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).protectedMode = true; }},
+    {nullptr, "--registry", "DIR",
+     "keep the settings in the registry store in DIR\n"
+     "(POSIX; same as VANTREL_REGISTRY_DIR)\n",
+     [](ParseState& s, const std::string&, const std::string& v) { Options(s).registryDir = Absolute(v); }},
+    {nullptr, "--plugins", "DIR", "load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n",
+     [](ParseState& s, const std::string&, const std::string& v) { Options(s).pluginsDir = Absolute(v); }},
+    {nullptr, "--menus", nullptr, "load the plug-ins, show the menu bar and stop\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).menus = true; }},
+    {"-h", "--help", nullptr, "show this help and exit\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).help = true; }},
+    {nullptr, "--version", nullptr, "show the version and exit\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).version = true; }},
+};
+
+const OptionRow* FindOption(const std::string& spelled) {
+  for (const auto& rows :
+       {std::span<const OptionRow>(kSourceRows), std::span<const OptionRow>(kOptionRows)}) {
+    for (const OptionRow& row : rows) {
+      if (row.longName == nullptr) continue;
+      if (spelled == row.longName || (row.shortName != nullptr && spelled == row.shortName)) return &row;
+    }
+  }
+  return nullptr;
+}
+
+// Where the descriptions start. help2man takes an option's text to begin
+// after two spaces, so a longer option goes on a line of its own.
+constexpr size_t kHelpColumn = 23;
+
+void AppendRows(std::string& text, std::span<const OptionRow> rows) {
+  for (const OptionRow& row : rows) {
+    std::string left = "  ";
+    if (row.shortName != nullptr) {
+      left += std::string(row.shortName) + ", ";
+    } else if (row.longName != nullptr) {
+      left += "    ";
+    }
+    if (row.longName != nullptr) left += row.longName;
+    if (row.valueName != nullptr) left += std::string(row.longName != nullptr ? " " : "") + row.valueName;
+    if (left.size() + 2 > kHelpColumn) left += "\n" + std::string(kHelpColumn, ' ');
+    left.resize(left.size() < kHelpColumn ? kHelpColumn : left.size(), ' ');
+    text += left;
+    for (const char* line = row.help; *line != '\0';) {
+      const char* end = std::strchr(line, '\n');
+      if (line != row.help) text += std::string(kHelpColumn, ' ');
+      text.append(line, end + 1);
+      line = end + 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::string Usage() {
+  std::string text =
+      "Usage: verilune [OPTIONS] [PATH]\n"
+      "\n"
+      "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
+      "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
+      "Runs the Verilune plug-in module (VANTVerilune.api) in a stand-in host and\n"
+      "drives its dialog through the menu command Extensions > Vantrel > Verilune...\n"
+      "\n"
+      "Source (one of):\n";
+  AppendRows(text, kSourceRows);
+  text +=
+      "  Without a source, the run repeats with the settings the dialog remembered\n"
+      "  and says which source it reruns.\n"
+      "\n"
+      "Options:\n";
+  AppendRows(text, kOptionRows);
+  text +=
+      "\n"
+      "Results go to standard output, warnings and errors to standard error. Each\n"
+      "file that does not open, or whose checks fail, is named there with the reason:\n"
+      "  verilune: cannot open 'PATH': it needs a password\n"
+      "A report that cannot be created is followed by the system's reason, and a\n"
+      "folder run that finds no PDF file says so.\n"
+      "Ctrl-C (or SIGTERM) during a folder run stops it after the file in hand; the\n"
+      "report keeps the complete rows written so far.\n"
+      "\n"
+      "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
+      "report could not be created; 2 bad usage or a validation message (nothing was\n"
+      "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n";
+  return text;
+}
+
+CliParse ParseCommandLine(const std::vector<std::string>& args) {
+  ParseState state;
+  std::string& error = state.parse.error;
+  for (size_t i = 0; i < args.size() && error.empty(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg.resize(eq);
+      }
+    }
+    if (const OptionRow* row = FindOption(arg)) {
+      std::string value;
+      if (row->valueName == nullptr) {
+        if (inlineValue) {
+          error = "option '" + arg + "' takes no value";
+          continue;
+        }
+      } else if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 >= args.size()) {
+        error = "option '" + arg + "' needs a value";
+        continue;
+      } else {
+        value = args[++i];
+      }
+      row->apply(state, arg, value);
+    } else if (arg == "--") {
+      for (++i; i < args.size(); ++i) SourceFromPath(state, args[i]);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + args[i] + "'";
+    } else {
+      SourceFromPath(state, arg);
+    }
+  }
+  if (error.empty() && state.sources > 1) error = "give one source: PATH, --file, --folder or --active";
+  return state.parse;
+}
+
+namespace {
+
+bool EndsWithPdfIgnoringCase(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == ".pdf";
+}
+
+// Whether `a` and `b` name one file: the same file on disk when both exist,
+// else the same absolute path.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec)) return true;
+  return PathFromUtf8(a).lexically_normal() == PathFromUtf8(b).lexically_normal();
+}
+
+}  // namespace
+
+std::string CheckReportPath(const CliOptions& options) {
+  if (options.csv.empty()) return {};
+  const std::string& csv = options.csv;
+  const bool checkedFile = options.source == CliSource::kFile || options.source == CliSource::kActive;
+  if (checkedFile && !options.path.empty() && SameFile(csv, options.path)) {
+    return "the report '" + csv + "' would replace the file being checked; name another report";
+  }
+  // A report never takes a PDF's name: in a folder run it could be one of the
+  // files being checked, and anywhere it would destroy a document.
+  if (EndsWithPdfIgnoringCase(csv)) {
+    return "the report '" + csv + "' would replace a PDF file; name a report ending in .csv";
+  }
+  std::error_code ec;
+  if (fs::is_directory(PathFromUtf8(csv), ec)) {
+    return "the report '" + csv + "' is a folder; name a file in it";
+  }
+  return {};
+}
+
+std::string CheckSourcePaths(const CliOptions& options) {
+  std::error_code ec;
+  switch (options.source) {
+    case CliSource::kFile:
+      if (!options.path.empty() && fs::is_directory(PathFromUtf8(options.path), ec)) {
+        return "--file wants a PDF file, but '" + options.path + "' is a folder (use --folder)";
+      }
+      break;
+    case CliSource::kFolder:
+      if (!options.path.empty() && !fs::is_directory(PathFromUtf8(options.path), ec)) {
+        return fs::exists(PathFromUtf8(options.path), ec)
+                   ? "--folder wants a folder, but '" + options.path + "' is not one"
+                   : "no such folder: '" + options.path + "'";
+      }
+      break;
+    case CliSource::kActive:
+      if (!options.path.empty() && fs::is_directory(PathFromUtf8(options.path), ec)) {
+        return "--active wants a PDF file, but '" + options.path + "' is a folder";
+      }
+      break;
+    case CliSource::kRemembered:
+      break;
+  }
+  return {};
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// The `verilune` command line: what the user asked for.
+#ifndef HOST_CLI_CLI_OPTIONS_H_
+#define HOST_CLI_CLI_OPTIONS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class CliSource { kRemembered, kFile, kFolder, kActive };
+
+struct CliOptions {
+  CliSource source = CliSource::kRemembered;
+  std::string path;  // the file, folder or active document; made absolute
+  // Unset: as the dialog remembered for a rerun, off for a named source.
+  std::optional<bool> recursive;
+  std::string csv;  // empty: none given
+  std::optional<bool> open;
+  bool protectedMode = false;
+  std::string registryDir;
+  std::string pluginsDir;
+  bool menus = false;  // list the menu bar and stop
+  bool help = false;
+  bool version = false;
+};
+
+struct CliParse {
+  CliOptions options;
+  std::string error;  // a usage error, without the program name
+};
+
+// Reads the arguments after the program name. A bare PATH is a folder when
+// it is one, else a file. Paths are made absolute, so that the remembered
+// settings still hold when the next run starts elsewhere.
+CliParse ParseCommandLine(const std::vector<std::string>& args);
+
+// Checks what needs the file system: --file not on a folder, --folder on an
+// existing folder. Answers a usage error, or empty.
+std::string CheckSourcePaths(const CliOptions& options);
+
+// Refuses a report that would replace a source: the file being checked, any
+// file named like a PDF, or a folder. Answers a usage error, or empty; an
+// existing report of another name is replaced, as the save dialog's
+// overwrite question answered yes.
+std::string CheckReportPath(const CliOptions& options);
+
+// The --help text, made from the same table the options are read by.
+std::string Usage();
+
+}  // namespace host
+
+#endif  // HOST_CLI_CLI_OPTIONS_H_

@@ -1,0 +1,22 @@
+// Resource ids of the main dialog, shared by its template and its code.
+#ifndef PLUGIN_RESOURCES_DIALOG_IDS_H_
+#define PLUGIN_RESOURCES_DIALOG_IDS_H_
+
+#define IDD_VERILUNE_DIALOG 101
+#define IDC_RADIO_FILE 102
+#define IDC_RADIO_FOLDER 103
+#define IDC_EDIT_FILE 104
+#define IDC_BROWSE_FILE 105
+#define IDC_EDIT_FOLDER 106
+#define IDC_BROWSE_FOLDER 107
+#define IDC_CHECK_SUBFOLDERS 108
+#define IDC_BUTTON_RUN 109
+#define IDC_RADIO_CURRENT_PDF 110
+#define IDC_CHECK_OPEN_EXCEL 111
+#define IDC_CHECK_SHOW_ALERT 112
+#define IDC_BUTTON_HELP 113
+#define IDC_PROGRESS 114
+#define IDC_STATUS 115
+#define IDC_STATIC (-1)
+
+#endif  // PLUGIN_RESOURCES_DIALOG_IDS_H_

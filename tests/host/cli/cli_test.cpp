@@ -1,0 +1,264 @@
+// The command line's own pieces: options, message routing, the progress line
+// and where the installed host looks for its modules and the broker.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/cli/cli_messages.h"
+#include "host/cli/cli_options.h"
+#include "host/cli/progress_line.h"
+#include "host/install_layout.h"
+#include "host/table_versions.h"
+#include "tests/support/memory_pdf_model.h"
+#include "tests/support/scoped_temp_folder.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Abs(const fs::path& p) {
+  return fs::absolute(p).lexically_normal().string();
+}
+
+TEST(CliOptionsTest, ReadsEveryOption) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path dir = temp.path();
+  const CliParse p = ParseCommandLine({"--folder", dir.string(), "-r", "--csv=out.csv", "--open",
+                                       "--protected-mode", "--registry", "reg", "--plugins=plugs"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.source, CliSource::kFolder);
+  EXPECT_EQ(p.options.path, Abs(dir));
+  EXPECT_EQ(p.options.recursive, true);
+  EXPECT_EQ(p.options.csv, Abs("out.csv"));
+  EXPECT_EQ(p.options.open, true);
+  EXPECT_TRUE(p.options.protectedMode);
+  EXPECT_EQ(p.options.registryDir, Abs("reg"));
+  EXPECT_EQ(p.options.pluginsDir, Abs("plugs"));
+  EXPECT_EQ(CheckSourcePaths(p.options), "");
+}
+
+TEST(CliOptionsTest, ABarePathIsAFolderOrAFile) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path file = temp.path() / "a.pdf";
+  std::ofstream(file) << "%PDF";
+  EXPECT_EQ(ParseCommandLine({temp.path().string()}).options.source, CliSource::kFolder);
+  EXPECT_EQ(ParseCommandLine({file.string()}).options.source, CliSource::kFile);
+  EXPECT_EQ(ParseCommandLine({(temp.path() / "missing.pdf").string()}).options.source, CliSource::kFile);
+  EXPECT_EQ(ParseCommandLine({"--", "-odd.pdf"}).options.path, Abs("-odd.pdf"));
+  const CliParse none = ParseCommandLine({});
+  EXPECT_EQ(none.error, "");
+  EXPECT_EQ(none.options.source, CliSource::kRemembered);
+  // An empty path is passed on as it is: the plug-in has its own message for it.
+  EXPECT_EQ(ParseCommandLine({"--file", ""}).options.path, "");
+}
+
+TEST(CliOptionsTest, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--file"}, "option '--file' needs a value"},
+      {{"-o"}, "option '-o' needs a value"},
+      {{"--csv="}, "option '--csv' needs a file name"},
+      {{"--open=yes"}, "option '--open' takes no value"},
+      {{"--file", "a.pdf", "--folder", "."}, "give one source: PATH, --file, --folder or --active"},
+      {{"a.pdf", "b.pdf"}, "give one source: PATH, --file, --folder or --active"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
+}
+
+TEST(CliOptionsTest, SourcePathsOfTheWrongKind) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path file = temp.path() / "a.pdf";
+  std::ofstream(file) << "%PDF";
+  const std::string dir = Abs(temp.path());
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--file", dir}).options),
+            "--file wants a PDF file, but '" + dir + "' is a folder (use --folder)");
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--folder", file.string()}).options),
+            "--folder wants a folder, but '" + Abs(file) + "' is not one");
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--folder", (temp.path() / "nope").string()}).options),
+            "no such folder: '" + Abs(temp.path() / "nope") + "'");
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--active", dir}).options),
+            "--active wants a PDF file, but '" + dir + "' is a folder");
+  // A missing file is the plug-in's to report.
+  EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--file", (temp.path() / "missing.pdf").string()}).options),
+            "");
+}
+
+TEST(CliOptionsTest, RememberedChoicesCanBeSwitchedOffTheLastWordWinning) {
+  CliParse p = ParseCommandLine({"--no-recursive", "--no-open"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.recursive, false);
+  EXPECT_EQ(p.options.open, false);
+  p = ParseCommandLine({"-r", "--no-recursive", "--no-open", "--open"});
+  EXPECT_EQ(p.options.recursive, false);
+  EXPECT_EQ(p.options.open, true);
+  p = ParseCommandLine({});
+  EXPECT_FALSE(p.options.recursive.has_value()) << "unset: as the dialog remembered";
+  EXPECT_FALSE(p.options.open.has_value());
+  EXPECT_EQ(ParseCommandLine({"--no-open=1"}).error, "option '--no-open' takes no value");
+}
+
+// A report never replaces a source: the checked file, a PDF's name, a folder.
+TEST(CliOptionsTest, AReportThatWouldReplaceASourceIsRefused) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path doc = temp.path() / "doc.pdf";
+  const fs::path notes = temp.path() / "notes.txt";
+  std::ofstream(doc) << "%PDF";
+  std::ofstream(notes) << "text";
+  const fs::path old = temp.path() / "old.csv";
+  std::ofstream(old) << "old report";
+  const std::string dir = Abs(temp.path());
+  const std::string pdfRule = "' would replace a PDF file; name a report ending in .csv";
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--file", doc.string(), "--csv", doc.string()},
+       "the report '" + Abs(doc) + "' would replace the file being checked; name another report"},
+      {{"--file", notes.string(), "--csv", (temp.path() / "." / "notes.txt").string()},
+       "the report '" + Abs(notes) + "' would replace the file being checked; name another report"},
+      {{"--active", notes.string(), "--csv", notes.string()},
+       "the report '" + Abs(notes) + "' would replace the file being checked; name another report"},
+      {{"--folder", dir, "-r", "--csv", (temp.path() / "sub" / "some.pdf").string()},
+       "the report '" + Abs(temp.path() / "sub" / "some.pdf") + pdfRule},
+      {{"--file", doc.string(), "--csv", (temp.path() / "new.PDF").string()},
+       "the report '" + Abs(temp.path() / "new.PDF") + pdfRule},
+      {{"--csv", (temp.path() / "again.Pdf").string()},
+       "the report '" + Abs(temp.path() / "again.Pdf") + pdfRule},
+      {{"--folder", dir, "--csv", dir}, "the report '" + dir + "' is a folder; name a file in it"},
+      // Replaced, as the save dialog's overwrite question answered yes.
+      {{"--folder", dir, "--csv", old.string()}, ""},
+      {{"--file", doc.string(), "--csv", (temp.path() / "doc.pdf.csv").string()}, ""},
+      {{"--file", doc.string()}, ""},
+  };
+  for (const Case& c : cases) {
+    const CliParse p = ParseCommandLine(c.args);
+    ASSERT_EQ(p.error, "") << c.args.back();
+    EXPECT_EQ(CheckReportPath(p.options), c.error) << c.args.back();
+  }
+}
+
+TEST(CliMessagesTest, RoutesEveryMessageOfThePlugin) {
+  constexpr uint32_t kWarning = 0x30, kError = 0x10, kInformation = 0x40;
+  struct Case {
+    const char* text;
+    uint32_t type;
+    bool toStdout;
+    ExitStatus status;
+  };
+  const Case cases[] = {
+      {"No active PDF in Acrobat. Please open a PDF or select File/Folder option.", kWarning, false,
+       kExitUsage},
+      {"Please select a PDF file.", kWarning, false, kExitUsage},
+      {"Please select a folder.", kWarning, false, kExitUsage},
+      {"Failed to open or process the PDF.", kWarning, false, kExitFailure},
+      {"Tagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: No", kWarning, true, kExitSuccess},
+      {"File: /a.pdf\nTagged: No\nPDF/UA Compliance: No\nPDF/A Compliance: No", kWarning, true, kExitSuccess},
+      {"Processing complete.\nFiles processed: 3\nTagged: 1\nPDF/UA compliant: 1\nPDF/A compliant: 1\n"
+       "Failed to open: 0",
+       kWarning, true, kExitSuccess},
+      {"Processing complete.\nFiles processed: 3\nTagged: 1\nPDF/UA compliant: 1\nPDF/A compliant: 1\n"
+       "Failed to open: 12",
+       kWarning, true, kExitFailure},
+      {"The CSV file could not be created:\n/x/y.csv\nIt may be open in another application (e.g. Excel).",
+       kError, false, kExitFailure},
+      {"CSV export completed successfully!", kInformation, true, kExitSuccess},
+      {"Something new", kWarning, false, kExitSuccess},
+  };
+  for (const Case& c : cases) {
+    const MessageRoute route = RouteMessage(c.text, c.type);
+    EXPECT_EQ(route.toStandardOutput, c.toStdout) << c.text;
+    EXPECT_EQ(route.status, c.status) << c.text;
+  }
+  EXPECT_EQ(Worse(kExitFailure, kExitUsage), kExitUsage);
+  EXPECT_EQ(Worse(kExitFailure, kExitSuccess), kExitFailure);
+}
+
+TEST(ProgressLineTest, RendersAndClearsOnlyWhenEnabled) {
+  ProgressLine line(stderr, false);
+  line.SetRange(0, 10);
+  line.SetPosition(5);
+  line.SetStatus("Processing 5 of 10...");
+  EXPECT_EQ(line.Render(), "[###############---------------] Processing 5 of 10...");
+  line.SetPosition(40);
+  EXPECT_EQ(line.Render().substr(0, 32), "[" + std::string(30, '#') + "]");
+  line.SetRange(0, 0);
+  EXPECT_EQ(line.Render().substr(0, 32), "[" + std::string(30, '-') + "]");
+
+  testing_support::ScopedTempFolder temp;
+  const fs::path captured = temp.path() / "out.txt";
+  std::FILE* out = std::fopen(captured.string().c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  {
+    ProgressLine drawn(out, true);
+    drawn.SetStatus("Processing 1 of 2...");
+    for (int i = 0; i < 1000; ++i) drawn.SetPosition(i);  // throttled: drawn once, not a thousand times
+    drawn.Clear();
+  }
+  ProgressLine silent(out, false);
+  silent.SetStatus("x");
+  silent.Clear();
+  std::fclose(out);
+  std::ifstream in(captured, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string first = "\r[------------------------------] Processing 1 of 2...";
+  ASSERT_EQ(text.substr(0, first.size()), first);
+  EXPECT_LT(text.size(), 10 * first.size());
+  EXPECT_EQ(text.substr(text.size() - first.size() - 1), "\r" + std::string(first.size() - 1, ' ') + "\r");
+}
+
+TEST(InstallLayoutTest, PluginsFolderAndBrokerProgram) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path bin = temp.path() / "bin";
+  fs::create_directories(bin);
+  EXPECT_EQ(PluginsFolder(bin, ""), bin) << "the build tree: beside the program";
+  fs::create_directories(temp.path() / "lib" / "verilune");
+  EXPECT_EQ(PluginsFolder(bin, ""), (temp.path() / "lib" / "verilune").lexically_normal());
+  EXPECT_EQ(PluginsFolder(bin, "/elsewhere"), fs::path("/elsewhere"));
+
+  const fs::path lib = temp.path() / "lib" / "verilune";
+  std::ofstream(lib / "VantrelBroker") << "program";
+  std::ofstream(bin / "Other.exe") << "program";
+  EXPECT_EQ(FindBrokerProgram(u"VantrelBroker.exe", {lib, bin}), lib / "VantrelBroker");
+  EXPECT_EQ(FindBrokerProgram(u"Other.exe", {lib, bin}), bin / "Other.exe");
+  EXPECT_EQ(FindBrokerProgram(u"Missing.exe", {lib, bin}), std::nullopt);
+  for (const char16_t* refused : {u"", u".", u"..", u"../bin/Other.exe", u"sub/VantrelBroker", u"..\\x.exe",
+                                  u"C:VantrelBroker.exe", u"/bin/sh"}) {
+    EXPECT_EQ(FindBrokerProgram(refused, {lib, bin, fs::path("/")}), std::nullopt);
+  }
+}
+
+TEST(TableVersionsTest, LowersAndWithholdsTablesByName) {
+  fixtures::MemoryPdfModel model;
+  TableServer server(model);
+  std::string error;
+  ASSERT_TRUE(ApplyTableVersions("PDMetadata=50000,SandboxHFT=0", server, &error)) << error;
+  EXPECT_TRUE(ApplyTableVersions("", server, &error));
+  for (const char* bad :
+       {"PDMeta=1", "PDMetadata", "PDMetadata=", "PDMetadata=xyz", "Cos=1,", "Cos=100000000"}) {
+    EXPECT_FALSE(ApplyTableVersions(bad, server, &error)) << bad;
+    EXPECT_NE(error.find("is not a table name with a hexadecimal version"), std::string::npos) << bad;
+  }
+  // The first bad item leaves every table as it was.
+  EXPECT_FALSE(ApplyTableVersions("Cos=1,Nope=2", server, &error));
+  ASErrorCode code = kASErrNone;
+  const auto* core = reinterpret_cast<const CoreHFTRec*>(server.SetupData().coreHFT);
+  auto get = [&](const char* name, ASUns32 version) {
+    return core->ASExtensionMgrGetHFT(&code, core->ASAtomFromString(&code, name), version);
+  };
+  EXPECT_EQ(get("PDMetadata", 0x60000), nullptr);
+  EXPECT_NE(get("PDMetadata", 0x50000), nullptr);
+  EXPECT_EQ(get("SandboxHFT", 0x20000), nullptr);
+  EXPECT_NE(get("Cos", 0x60000), nullptr);
+}
+
+}  // namespace
+}  // namespace host
