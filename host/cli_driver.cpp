@@ -102,9 +102,11 @@ int32_t CliDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
   const std::string text = box->text != nullptr ? box->text : "";
   const MessageRoute route = RouteMessage(text, box->type);
   self->progress_.Clear();
-  std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
-  std::fprintf(stream, "%s\n", text.c_str());
-  std::fflush(stream);
+  if (!(route.toStandardOutput && self->holdInformation_)) {
+    std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
+    std::fprintf(stream, "%s\n", text.c_str());
+    std::fflush(stream);
+  }
   self->status_ = Worse(self->status_, route.status);
   self->messages_.push_back(text);
   return kIdOk;
@@ -119,6 +121,7 @@ int32_t CliDriver::Pick(void* context, const VuiPicker* picker, VuiPickResult* r
     return VuiPickCancel;
   }
   self->pickedPath_ = self->csv_.c_str();
+  self->reportPicked_ = true;
   result->count = 1;
   result->paths = &self->pickedPath_;
   return VuiPickOk;

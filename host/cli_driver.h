@@ -32,6 +32,11 @@ class CliDriver {
   bool csvMissing() const { return csvMissing_; }
   // The texts of the message boxes shown, in order.
   const std::vector<std::string>& messages() const { return messages_; }
+  // The CSV report's save picker was answered with a file.
+  bool reportPicked() const { return reportPicked_; }
+  // Information messages (the plug-in's success and summary) are kept, not
+  // printed: the host reports the run itself.
+  void HoldInformation(bool hold) { holdInformation_ = hold; }
 
  private:
   static void BeginModal(void* context, const VuiDialog* dialog);
@@ -57,6 +62,8 @@ class CliDriver {
   ExitStatus status_ = kExitSuccess;
   bool dialogShown_ = false;
   bool csvMissing_ = false;
+  bool reportPicked_ = false;
+  bool holdInformation_ = false;
   std::vector<std::string> messages_;
 };
 

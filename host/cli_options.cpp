@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 
 std::string Absolute(const std::string& path) {
   if (path.empty()) return path;  // the plug-in has its own word for an empty path
+  if (path == "-") return path;   // standard output, for a report
   std::error_code ec;
   const fs::path absolute = fs::absolute(PathFromUtf8(path), ec);
   return ec ? path : Utf8FromPath(absolute.lexically_normal());
@@ -20,7 +21,7 @@ std::string Absolute(const std::string& path) {
 }  // namespace
 
 const char kUsage[] =
-    "Usage: verilune [OPTIONS] [PATH]\n"
+    "Usage: verilune [OPTIONS] [PATH...]\n"
     "\n"
     "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
     "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
@@ -28,7 +29,8 @@ const char kUsage[] =
     "drives its dialog through the menu command Extensions > Vantrel > Verilune...\n"
     "\n"
     "Source (one of):\n"
-    "  PATH                 a PDF file, or a folder of PDF files\n"
+    "  PATH                 a PDF file, or a folder of PDF files; several PATHs (and\n"
+    "                       --file, --folder) run in turn into one report\n"
     "      --file PDF       check one PDF file\n"
     "      --folder DIR     check every PDF file of a folder\n"
     "      --active PDF     open PDF in the host and check it as the active document\n"
@@ -36,8 +38,13 @@ const char kUsage[] =
     "\n"
     "Options:\n"
     "  -r, --recursive      include the folder's subfolders\n"
-    "  -o, --csv FILE       write the results to the CSV report FILE; without it a\n"
-    "                       single file or the active document is answered in a message\n"
+    "  -o, --csv FILE       write the results to the CSV report FILE; without a\n"
+    "                       report a single file or the active document is answered\n"
+    "                       in a message\n"
+    "      --json FILE      also (or instead) write a JSON report\n"
+    "      --html FILE      also (or instead) write a self-contained HTML page\n"
+    "                       FILE '-' is standard output (one report at most); every\n"
+    "                       message then goes to standard error\n"
     "      --open           open the CSV report in its associated program afterwards\n"
     "      --protected-mode run the plug-in sandboxed: its housekeeping goes through\n"
     "                       the broker program, its pickers through the host; on\n"
@@ -59,9 +66,15 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   CliOptions& o = parse.options;
   int sources = 0;
   auto setSource = [&](CliSource source, const std::string& path) {
-    ++sources;
-    o.source = source;
-    o.path = path;
+    if (sources++ == 0) {
+      o.source = source;
+      o.path = path;
+    }
+    o.sources.push_back({source, path});
+  };
+  auto reportValue = [&](const std::string& arg, const std::string& v, std::string* out) {
+    *out = Absolute(v);
+    if (v.empty()) parse.error = "option '" + arg + "' needs a file name";
   };
   for (size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
     std::string arg = args[i];
@@ -103,10 +116,11 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "-r" || arg == "--recursive") {
       if (noValue()) o.recursive = true;
     } else if (arg == "-o" || arg == "--csv") {
-      if (value(&v)) {
-        o.csv = Absolute(v);
-        if (v.empty()) parse.error = "option '" + arg + "' needs a file name";
-      }
+      if (value(&v)) reportValue(arg, v, &o.csv);
+    } else if (arg == "--json") {
+      if (value(&v)) reportValue(arg, v, &o.json);
+    } else if (arg == "--html") {
+      if (value(&v)) reportValue(arg, v, &o.html);
     } else if (arg == "--menus") {
       if (noValue()) o.menus = true;
     } else if (arg == "--open") {
@@ -131,11 +145,34 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
                 Absolute(arg));
     }
   }
-  if (parse.error.empty() && sources > 1) parse.error = "give one source: PATH, --file, --folder or --active";
+  if (!parse.error.empty()) return parse;
+  const int toStandardOutput = (o.csv == "-") + (o.json == "-") + (o.html == "-");
+  bool active = false;
+  for (const CliSourceChoice& choice : o.sources) active = active || choice.source == CliSource::kActive;
+  if (toStandardOutput > 1) {
+    parse.error = "only one report can go to standard output ('-')";
+  } else if (sources > 1 && active) {
+    parse.error = "--active checks the one document it opens: give no other source";
+  } else if (sources > 1 && !WantsReport(o)) {
+    parse.error = "several sources go into one report: name it with --csv, --json or --html";
+  } else if (o.open && (o.csv == "-" || sources > 1 || (o.csv.empty() && WantsReport(o)))) {
+    parse.error = "--open opens the CSV report the plug-in writes: give one source and --csv FILE";
+  }
   return parse;
 }
 
+bool WantsReport(const CliOptions& options) {
+  return !options.csv.empty() || !options.json.empty() || !options.html.empty();
+}
+
 std::string CheckSourcePaths(const CliOptions& options) {
+  for (const CliSourceChoice& choice : options.sources) {
+    CliOptions one = options;
+    one.source = choice.source;
+    one.path = choice.path;
+    one.sources.clear();
+    if (std::string error = CheckSourcePaths(one); !error.empty()) return error;
+  }
   std::error_code ec;
   switch (options.source) {
     case CliSource::kFile:

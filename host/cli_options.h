@@ -10,11 +10,21 @@ namespace host {
 
 enum class CliSource { kRemembered, kFile, kFolder, kActive };
 
+struct CliSourceChoice {
+  CliSource source;
+  std::string path;
+};
+
 struct CliOptions {
+  // The first source given (or the remembered one); each of `sources` runs
+  // in turn through the dialog into the same reports.
   CliSource source = CliSource::kRemembered;
   std::string path;  // the file, folder or active document; made absolute
+  std::vector<CliSourceChoice> sources;
   bool recursive = false;
-  std::string csv;  // empty: none given
+  std::string csv;  // empty: none given; "-": standard output
+  std::string json;
+  std::string html;
   bool open = false;
   bool protectedMode = false;
   std::string registryDir;
@@ -33,6 +43,9 @@ struct CliParse {
 // it is one, else a file. Paths are made absolute, so that the remembered
 // settings still hold when the next run starts elsewhere.
 CliParse ParseCommandLine(const std::vector<std::string>& args);
+
+// Whether the run writes any report (rather than answering in a message).
+bool WantsReport(const CliOptions& options);
 
 // Checks what needs the file system: --file not on a folder, --folder on an
 // existing folder. Answers a usage error, or empty.

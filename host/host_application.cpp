@@ -9,6 +9,7 @@ namespace host {
 
 HostApplication::HostApplication(const HostSettings& settings)
     : model_(MakeDefaultPdfModel()), pluginsFolder_(settings.pluginsFolder) {
+  if (settings.openObserver != nullptr) model_ = ObservePdfModel(std::move(model_), *settings.openObserver);
   if (settings.protectedMode) {
     // The plug-in asks its process token; on POSIX the host states the
     // level there, before any module can ask.

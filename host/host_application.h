@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/document_open_observer.h"
 #include "host/pdf_model.h"
 #include "host/plugin_host.h"
 #include "host/table_server.h"
@@ -21,6 +22,8 @@ struct HostSettings {
   bool protectedMode = false;
   // Where the broker program is looked for, in order.
   std::vector<std::filesystem::path> brokerFolders;
+  // Hears of every document the host opens and closes; none: nobody.
+  DocumentOpenObserver* openObserver = nullptr;
 };
 
 class HostApplication {

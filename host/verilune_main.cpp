@@ -2,13 +2,14 @@
 // chooses the Verilune menu command and drives the dialog it opens.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cli_driver.h"
 #include "host/cli_messages.h"
 #include "host/cli_options.h"
+#include "host/cli_reports.h"
 #include "host/command_line.h"
 #include "host/confinement.h"
 #include "host/host_application.h"
@@ -33,16 +34,6 @@ int Failure(const std::string& message) {
   return host::kExitFailure;
 }
 
-// A single file written to a CSV report leaves only the header when it did
-// not open; the plug-in still reports the export as done.
-bool ReportHasRows(const std::string& csv) {
-  std::ifstream in(host::PathFromUtf8(csv), std::ios::binary);
-  std::string line;
-  int lines = 0;
-  while (lines < 2 && std::getline(in, line)) ++lines;
-  return lines >= 2;
-}
-
 int Run(const host::CliOptions& options) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = host::RunningProgramPath().parent_path();
@@ -50,19 +41,33 @@ int Run(const host::CliOptions& options) {
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
 
+  // Created before any confinement, so the host's own reports need no grant.
+  host::CliReports reports(options);
+  if (std::string error; !reports.Open(VERILUNE_VERSION, &error)) return Failure(error);
+  std::FILE* const information = reports.informationStream();
   // Installed before the host and gone after it: every dialog, message box
-  // and picker of the modules reaches it while they are loaded.
-  host::CliDriver driver(options, stdout, stderr, host::StandardErrorIsTerminal());
+  // and picker of the modules reaches it while they are loaded. Each source
+  // gets a fresh one.
+  std::optional<host::CliDriver> driver;
+  driver.emplace(reports.SourceOptions(0), information, stderr, host::StandardErrorIsTerminal());
   // The launcher is forked while this process is still single-threaded and
   // unconfined: brokers it starts keep the user's full rights.
   if (options.protectedMode && !host::StartBrokerLauncher())
     return Failure("cannot start the broker launcher for --protected-mode");
-  host::HostApplication app({pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}});
+  host::HostSettings settings{pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}};
+  settings.openObserver = &reports;
+  host::HostApplication app(settings);
   if (options.protectedMode) {
     host::ConfinementRoots roots;
     roots.read = {programFolder.parent_path(), pluginsFolder};
-    if (!options.path.empty()) roots.read.push_back(options.path);
-    if (!options.csv.empty()) roots.create.push_back(fs::path(options.csv).parent_path());
+    for (const host::CliSourceChoice& choice : options.sources) {
+      if (!choice.path.empty()) roots.read.push_back(choice.path);
+    }
+    // The plug-in writes the user's CSV report itself only when it is the
+    // run's one report file; otherwise its rows go to the private temporary
+    // folder, which stays writable.
+    if (!options.csv.empty() && !reports.holdsInformation())
+      roots.create.push_back(fs::path(options.csv).parent_path());
     const host::ConfinementResult confinement = host::Confine(roots);
     // Never run the plug-ins unconfined when confinement was asked for.
     if (!confinement.confined && !confinement.error.empty()) {
@@ -90,25 +95,40 @@ int Run(const host::CliOptions& options) {
     return problems.empty() ? host::kExitSuccess : host::kExitFailure;
   }
 
-  if (options.source == host::CliSource::kActive) {
-    std::string error;
-    if (!app.OpenDocument(options.path, &error)) return Failure(error);
+  host::ExitStatus status = host::kExitSuccess;
+  for (size_t i = 0; i < reports.SourceCount(); ++i) {
+    const host::CliOptions one = reports.SourceOptions(i);
+    if (i > 0) driver.emplace(one, information, stderr, host::StandardErrorIsTerminal());
+    driver->HoldInformation(reports.holdsInformation());
+    reports.BeginSource(*driver);
+    if (one.source == host::CliSource::kActive) {
+      std::string error;
+      if (!app.OpenDocument(one.path, &error)) return Failure(error);
+    }
+    const int64_t failedBefore = reports.summary().failed;
+    if (!app.ChooseCommand(kCommandName)) {
+      return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
+                     "' offers the command Extensions > Vantrel > Verilune...");
+    }
+    if (!driver->dialogShown()) return Failure("the Verilune dialog did not open");
+    if (driver->csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
+    // Every run the dialog starts ends in a message; none means the run was
+    // cut short inside the plug-in (a picker that failed, for one).
+    if (driver->messages().empty()) return Failure("the run ended without a result");
+    reports.EndSource(*driver);
+    status = host::Worse(status, driver->status());
+    if (one.source == host::CliSource::kFile && host::WantsReport(one) &&
+        reports.summary().failed > failedBefore) {
+      std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", one.path.c_str());
+      status = host::Worse(status, host::kExitFailure);
+    }
   }
-  if (!app.ChooseCommand(kCommandName)) {
-    return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
-                   "' offers the command Extensions > Vantrel > Verilune...");
+  if (std::string error; !reports.Finish(&error)) return Failure(error);
+  if (reports.holdsInformation()) {
+    std::fprintf(information, "%s\n", host::CliReports::SummaryText(reports.summary()).c_str());
+    std::fflush(information);
   }
-  if (!driver.dialogShown()) return Failure("the Verilune dialog did not open");
-  if (driver.csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
-  // Every run the dialog starts ends in a message; none means the run was
-  // cut short inside the plug-in (a picker that failed, for one).
-  if (driver.messages().empty()) return Failure("the run ended without a result");
-  host::ExitStatus status = driver.status();
-  if (options.source == host::CliSource::kFile && !options.csv.empty() && status == host::kExitSuccess &&
-      !ReportHasRows(options.csv)) {
-    std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", options.path.c_str());
-    status = host::kExitFailure;
-  }
+  if (reports.summary().failed > 0) status = host::Worse(status, host::kExitFailure);
   return status;
 }
 

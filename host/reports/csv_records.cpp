@@ -1,0 +1,63 @@
+#include "host/reports/csv_records.h"
+
+namespace reports {
+
+bool CsvRecordParser::Next(CsvRecord* record) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t at = consumed_; at < pending_.size(); ++at) {
+    const char c = pending_[at];
+    if (quoted) {
+      if (c != '"') {
+        fields.back() += c;
+      } else if (at + 1 < pending_.size() && pending_[at + 1] == '"') {
+        fields.back() += '"';
+        ++at;
+      } else if (at + 1 == pending_.size()) {
+        return false;  // a doubled quote may still follow
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else if (c == '\n') {
+      std::string& last = fields.back();
+      if (!last.empty() && last.back() == '\r') last.pop_back();
+      record->fields = std::move(fields);
+      record->raw.assign(pending_, consumed_, at + 1 - consumed_);
+      consumed_ = at + 1;
+      // Drop what was read once it outweighs what is left.
+      if (consumed_ > 4096 && consumed_ * 2 > pending_.size()) {
+        pending_.erase(0, consumed_);
+        consumed_ = 0;
+      }
+      return true;
+    } else {
+      fields.back() += c;
+    }
+  }
+  return false;
+}
+
+bool CsvFileTail::Poll(std::vector<CsvRecord>* records) {
+  if (!in_.is_open()) {
+    in_.open(path_, std::ios::in | std::ios::binary);
+    if (!in_.is_open()) return false;
+  }
+  char buffer[16384];
+  for (;;) {
+    in_.read(buffer, sizeof buffer);
+    const std::streamsize got = in_.gcount();
+    if (got > 0) parser_.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+    if (got < static_cast<std::streamsize>(sizeof buffer)) break;
+  }
+  // At the end for now; the writer may append more.
+  in_.clear();
+  CsvRecord record;
+  while (parser_.Next(&record)) records->push_back(std::move(record));
+  return true;
+}
+
+}  // namespace reports

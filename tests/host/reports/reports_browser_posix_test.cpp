@@ -1,0 +1,262 @@
+// The HTML report as a person sees it: loaded in a real browser (headless
+// Chromium), its counts, its sorting and filtering, its lazily drawn rows,
+// with a screenshot and a printout kept as artifacts. Also the path rule for
+// names that are not UTF-8, which only POSIX file systems can hold.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "host/reports/html_report.h"
+#include "tests/host/reports/reports_cli_support.h"
+#include "tests/support/child_process.h"
+
+namespace e2e {
+namespace {
+
+constexpr char kChromium[] = "/usr/bin/chromium";
+
+fs::path ArtifactsFolder() {
+  const fs::path folder = (testing_support::ExecutableDir() / ".." / "test-artifacts").lexically_normal();
+  fs::create_directories(folder);
+  return folder;
+}
+
+class ReportsBrowserTest : public ::testing::Test {
+ protected:
+  // Runs Chromium headless on `page` (with `fragment` after '#') and answers
+  // its standard output; `extra` chooses what it makes.
+  std::string Chromium(const fs::path& page, const std::string& fragment,
+                       const std::vector<std::string>& extra) {
+    const fs::path profile = verilune_.scratch() / ("chromium-profile-" + std::to_string(++runs_));
+    std::vector<std::string> args = {"--headless",
+                                     "--no-sandbox",
+                                     "--disable-gpu",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--no-first-run",
+                                     "--user-data-dir=" + profile.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("file://" + page.string() + (fragment.empty() ? "" : "#" + fragment));
+    const fs::path captures = verilune_.scratch() / "chromium-captures";
+    fs::create_directories(captures);
+    const testing_support::CapturedRun run = testing_support::RunCaptured(kChromium, args, captures);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  }
+  std::string Dom(const fs::path& page, const std::string& fragment = {}) {
+    const std::string dom = Chromium(page, fragment, {"--dump-dom"});
+    EXPECT_NE(dom.find("data-ready=\"yes\""), std::string::npos) << "the page's script did not finish";
+    return dom;
+  }
+
+  InstalledVerilune verilune_;
+  int runs_ = 0;
+};
+
+// The text of the element with `id` (no nested elements).
+std::string TextOf(const std::string& dom, const std::string& id) {
+  const std::regex pattern("id=\"" + id + "\"[^>]*>([^<]*)<");
+  std::smatch match;
+  return std::regex_search(dom, match, pattern) ? match[1].str() : "(no #" + id + ")";
+}
+
+// The headline count of card `id`.
+std::string CountOf(const std::string& dom, const std::string& id) {
+  const std::regex pattern("id=\"" + id + "\">.*?<span class=\"n\">([0-9]+)</span>");
+  std::smatch match;
+  return std::regex_search(dom, match, pattern) ? match[1].str() : "(no #" + id + ")";
+}
+
+struct DrawnRow {
+  int index;
+  std::string firstCell;
+  std::string lastCell;
+};
+
+// The drawn rows of table `id`, in order.
+std::vector<DrawnRow> RowsOf(const std::string& dom, const std::string& id) {
+  const size_t begin = dom.find("id=\"" + id + "\"");
+  const std::string table = dom.substr(begin, dom.find("</table>", begin) - begin);
+  const std::regex row("<tr data-row=\"([0-9]+)\"[^>]*>(.*?)</tr>");
+  const std::regex cell("<td[^>]*>([^<]*)</td>");
+  std::vector<DrawnRow> rows;
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
+    const std::string cells = (*it)[2].str();
+    std::vector<std::string> texts;
+    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
+      texts.push_back((*c)[1].str());
+    rows.push_back(
+        {std::stoi((*it)[1].str()), texts.empty() ? "" : texts.front(), texts.empty() ? "" : texts.back()});
+  }
+  return rows;
+}
+
+std::vector<std::string> FirstCells(const std::vector<DrawnRow>& rows) {
+  std::vector<std::string> cells;
+  for (const DrawnRow& r : rows) cells.push_back(r.firstCell);
+  return cells;
+}
+
+TEST_F(ReportsBrowserTest, TheSamplesPage) {
+  const fs::path page = verilune_.scratch() / "samples.html";
+  ASSERT_EQ(verilune_.Run({InstalledSamples().string(), "-r", "--html", page.string()}).exitCode, 1);
+
+  std::string dom = Dom(page);
+  EXPECT_EQ(CountOf(dom, "count-processed"), "12");
+  EXPECT_EQ(CountOf(dom, "count-tagged"), "5");
+  EXPECT_EQ(CountOf(dom, "count-pdfua"), "2");
+  EXPECT_EQ(CountOf(dom, "count-pdfa"), "5");
+  EXPECT_EQ(CountOf(dom, "count-failed"), "2");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 12 of 12 files");
+  EXPECT_EQ(TextOf(dom, "folders-shown"), "Showing 5 of 5 folders");
+  std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  ASSERT_EQ(rows.size(), 12u);
+  // Shown below the folder all files share.
+  EXPECT_EQ(TextOf(dom, "files-base"), "Paths below " + InstalledSamples().string() + "/");
+  std::vector<std::string> paths = FirstCells(rows);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "archive/older/pdfa-1b.pdf"), paths.end());
+
+  // Sorting: files by path, down; folders by their share of failures, down.
+  dom = Dom(page, "sort=path:desc&fsort=failed:desc");
+  std::vector<std::string> sorted = paths;
+  std::sort(sorted.rbegin(), sorted.rend());
+  EXPECT_EQ(FirstCells(RowsOf(dom, "files-table")), sorted);
+  EXPECT_NE(dom.find("data-key=\"path\" aria-sort=\"descending\""), std::string::npos);
+  rows = RowsOf(dom, "folders-table");
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].firstCell, "problems");
+  EXPECT_EQ(rows[0].lastCell, "2 (66.7%)");
+
+  // The failed files, with their reasons.
+  dom = Dom(page, "filter=failed&sort=path:asc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 2 of 12 files");
+  rows = RowsOf(dom, "files-table");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].firstCell, "problems/damaged.pdf");
+  EXPECT_EQ(rows[0].lastCell, "not a PDF, or damaged beyond repair");
+  EXPECT_EQ(rows[1].firstCell, "problems/password.pdf");
+  EXPECT_EQ(rows[1].lastCell, "it needs a password");
+
+  // Text filter (any case) and a kind together, sorted up.
+  dom = Dom(page, "q=ARCHIVE&filter=pdfa&sort=path:asc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 3 of 12 files");
+  EXPECT_EQ(
+      FirstCells(RowsOf(dom, "files-table")),
+      (std::vector<std::string>{"archive/older/pdfa-1b.pdf", "archive/pdfa-2b.pdf", "archive/pdfa-4.pdf"}));
+
+  // Kept for a person to look at.
+  const fs::path shot = ArtifactsFolder() / "reports-samples-page.png";
+  const fs::path printout = ArtifactsFolder() / "reports-samples-page.pdf";
+  fs::remove(shot);
+  fs::remove(printout);
+  Chromium(page, {}, {"--screenshot=" + shot.string(), "--window-size=1280,1600", "--hide-scrollbars"});
+  Chromium(page, {}, {"--print-to-pdf=" + printout.string(), "--no-pdf-header-footer"});
+  const std::string png = ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(ReadFile(printout).substr(0, 5), "%PDF-");
+}
+
+std::string LargeName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/corpus/f%03d/doc%06d.pdf", i % 1000, i);
+  return name;
+}
+
+bool LargeFails(int i) {
+  return i % 97 == 0;
+}
+
+TEST_F(ReportsBrowserTest, AHundredThousandFilesAreDrawnAFewAtATime) {
+  const fs::path page = verilune_.scratch() / "large.html";
+  constexpr int kFiles = 100000;
+  {
+    reports::HtmlReportWriter writer(
+        [&] {
+          std::string error;
+          return reports::ReportOutput::Open(page.string(), &error);
+        }(),
+        "/");
+    writer.Begin({"verilune", "test", {{reports::SourceKind::kFolder, "/corpus"}}, true, false});
+    reports::ReportSummary summary;
+    for (int i = 0; i < kFiles; ++i) {
+      reports::FileRecord r;
+      r.path = LargeName(i);
+      r.opened = true;
+      r.checked = !LargeFails(i);
+      r.reason = r.checked ? "" : "not a PDF, or damaged beyond repair";
+      r.tagged = i % 3 == 0;
+      if (i % 5 == 0) r.pdfUa = "PDF/UA-1";
+      if (i % 7 == 0) r.pdfA = "PDF/A-2b";
+      summary.Add(r);
+      writer.Add(r, nullptr);
+    }
+    ASSERT_TRUE(writer.Finish(summary));
+  }
+  std::string dom = Dom(page);
+  EXPECT_EQ(CountOf(dom, "count-processed"), "100000");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 100000 of 100000 files");
+  EXPECT_EQ(TextOf(dom, "folders-shown"), "Showing 1000 of 1000 folders");
+  std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  EXPECT_GT(rows.size(), 10u);
+  EXPECT_LT(rows.size(), 200u) << "only the rows in view are drawn";
+  EXPECT_EQ(rows.front().index, 0);
+  EXPECT_LT(RowsOf(dom, "folders-table").size(), 200u);
+
+  // Scrolled to the middle: the rows there, and still only a few.
+  dom = Dom(page, "scroll=50000");
+  rows = RowsOf(dom, "files-table");
+  EXPECT_LT(rows.size(), 200u);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.front().index, 50000);
+  EXPECT_GE(rows.back().index, 50000);
+  for (const DrawnRow& r : rows) EXPECT_EQ("/corpus/" + r.firstCell, LargeName(r.index));
+
+  std::vector<std::string> failed;
+  for (int i = 0; i < kFiles; ++i) {
+    if (LargeFails(i)) failed.push_back(LargeName(i));
+  }
+  std::sort(failed.rbegin(), failed.rend());
+  dom = Dom(page, "filter=failed&sort=path:desc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing " + std::to_string(failed.size()) + " of 100000 files");
+  rows = RowsOf(dom, "files-table");
+  ASSERT_GT(rows.size(), 10u);
+  for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ("/corpus/" + rows[k].firstCell, failed[k]);
+}
+
+TEST_F(ReportsBrowserTest, APathThatIsNotUtf8KeepsItsBytes) {
+  const fs::path folder = verilune_.scratch() / "latin1";
+  fs::create_directories(folder);
+  const std::string name = "caf\xE9.pdf";
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / name);
+  const fs::path json = verilune_.scratch() / "latin1.json";
+  const testing_support::CapturedRun run = verilune_.Run({folder.string(), "--json", json.string()});
+  rapidjson::Document doc;
+  ParseJson(ReadFile(json), &doc);
+  ASSERT_EQ(doc["files"].Size(), 1u) << run.out << run.err;
+  const auto& file = doc["files"][0];
+  ASSERT_TRUE(file.HasMember("path_base64"));
+  EXPECT_EQ(std::string(file["path"].GetString()), folder.string() + "/caf\xEF\xBF\xBD.pdf");
+  // Decoded, the bytes name the file.
+  const std::string encoded = file["path_base64"].GetString();
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : encoded) {
+    if (c == '=') break;
+    bits = bits << 6 | static_cast<uint32_t>(kAlphabet.find(c));
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  EXPECT_EQ(bytes, folder.string() + "/" + name);
+  EXPECT_TRUE(fs::exists(bytes));
+}
+
+}  // namespace
+}  // namespace e2e
