@@ -42,19 +42,17 @@ bool CsvRecordParser::Next(CsvRecord* record) {
 }
 
 bool CsvFileTail::Poll(std::vector<CsvRecord>* records) {
-  if (!in_.is_open()) {
-    in_.open(path_, std::ios::in | std::ios::binary);
-    if (!in_.is_open()) return false;
-  }
+  std::ifstream in(path_, std::ios::in | std::ios::binary);
+  if (!in.is_open()) return false;
+  in.seekg(offset_);
   char buffer[16384];
-  for (;;) {
-    in_.read(buffer, sizeof buffer);
-    const std::streamsize got = in_.gcount();
-    if (got > 0) parser_.Feed(std::string_view(buffer, static_cast<size_t>(got)));
-    if (got < static_cast<std::streamsize>(sizeof buffer)) break;
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    const std::streamsize got = in.gcount();
+    if (got <= 0) break;
+    offset_ += got;
+    parser_.Feed(std::string_view(buffer, static_cast<size_t>(got)));
   }
-  // At the end for now; the writer may append more.
-  in_.clear();
   CsvRecord record;
   while (parser_.Next(&record)) records->push_back(std::move(record));
   return true;

@@ -1,7 +1,8 @@
 // The HTML report as a person sees it: loaded in a real browser (headless
 // Chromium), its counts, its sorting and filtering, its lazily drawn rows,
 // with a screenshot and a printout kept as artifacts. Also the path rule for
-// names that are not UTF-8, which only POSIX file systems can hold.
+// names that are not UTF-8, which only POSIX file systems can hold, and the
+// reports of a confined run, which only the POSIX host confines.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,7 +23,7 @@ fs::path ArtifactsFolder() {
   return folder;
 }
 
-class ReportsBrowserTest : public ::testing::Test {
+class ReportsPosixTest : public ::testing::Test {
  protected:
   // Runs Chromium headless on `page` (with `fragment` after '#') and answers
   // its standard output; `extra` chooses what it makes.
@@ -99,7 +100,7 @@ std::vector<std::string> FirstCells(const std::vector<DrawnRow>& rows) {
   return cells;
 }
 
-TEST_F(ReportsBrowserTest, TheSamplesPage) {
+TEST_F(ReportsPosixTest, TheSamplesPage) {
   const fs::path page = verilune_.scratch() / "samples.html";
   ASSERT_EQ(verilune_.Run({InstalledSamples().string(), "-r", "--html", page.string()}).exitCode, 1);
 
@@ -169,7 +170,7 @@ bool LargeFails(int i) {
   return i % 97 == 0;
 }
 
-TEST_F(ReportsBrowserTest, AHundredThousandFilesAreDrawnAFewAtATime) {
+TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
   const fs::path page = verilune_.scratch() / "large.html";
   constexpr int kFiles = 100000;
   {
@@ -226,7 +227,7 @@ TEST_F(ReportsBrowserTest, AHundredThousandFilesAreDrawnAFewAtATime) {
   for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ("/corpus/" + rows[k].firstCell, failed[k]);
 }
 
-TEST_F(ReportsBrowserTest, APathThatIsNotUtf8KeepsItsBytes) {
+TEST_F(ReportsPosixTest, APathThatIsNotUtf8KeepsItsBytes) {
   const fs::path folder = verilune_.scratch() / "latin1";
   fs::create_directories(folder);
   const std::string name = "caf\xE9.pdf";
@@ -256,6 +257,34 @@ TEST_F(ReportsBrowserTest, APathThatIsNotUtf8KeepsItsBytes) {
   }
   EXPECT_EQ(bytes, folder.string() + "/" + name);
   EXPECT_TRUE(fs::exists(bytes));
+}
+
+TEST_F(ReportsPosixTest, AConfinedRunReportsEachFileOnce) {
+  // The sandboxed plug-in retries a file it cannot open from a temporary
+  // copy; the reports tell that as one file, and its rows come through the
+  // private temporary folder, the one place left to write.
+  const testing_support::CapturedRun run =
+      RunRaw(verilune_, {"--protected-mode", InstalledSamples().string(), "-r", "--json", "-"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  rapidjson::Document doc;
+  ParseJson(run.out, &doc);
+  EXPECT_TRUE(doc["options"]["protected_mode"].GetBool());
+  EXPECT_EQ(doc["files"].Size(), 12u);
+  EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), 12);
+  EXPECT_EQ(doc["summary"]["failed"].GetInt(), 2);
+  for (const auto& f : doc["files"].GetArray()) {
+    const std::string path = f["path"].GetString();
+    EXPECT_EQ(path.find("VantrelVerilune-"), std::string::npos) << "a temporary copy reported as a file";
+    if (f.HasMember("reason")) {
+      EXPECT_NE(std::string(f["reason"].GetString()).find("its temporary copy did not open either"),
+                std::string::npos);
+    }
+  }
+  EXPECT_NE(run.err.find("Files processed: 12"), std::string::npos) << run.err;
+  // The plug-in's rows are gone with the run.
+  for (const auto& entry : fs::recursive_directory_iterator(verilune_.scratch())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("verilune-rows-", 0), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace
