@@ -42,8 +42,16 @@ fs::path SpoolFile() {
 }  // namespace
 
 CliReports::CliReports(const CliOptions& options) : options_(options) {
-  recording_ = WantsReport(options);
-  spooled_ = recording_ && (options.sources.size() > 1 || options.csv.empty() || options.csv == "-");
+  // The plug-in's own file can be read back only when it is a plain file
+  // (not, say, a device); otherwise the host's reports need the spool.
+  std::error_code ec;
+  const fs::path csv = PathFromUtf8(options.csv);
+  const bool csvReadable =
+      !options.csv.empty() && options.csv != "-" && (!fs::exists(csv, ec) || fs::is_regular_file(csv, ec));
+  const bool hostReports = !options.json.empty() || !options.html.empty();
+  spooled_ = WantsReport(options) && (options.sources.size() > 1 || options.csv.empty() ||
+                                      options.csv == "-" || (!csvReadable && hostReports));
+  recording_ = spooled_ || csvReadable;
 }
 
 CliReports::~CliReports() {

@@ -1,5 +1,7 @@
 #include "host/reports/csv_records.h"
 
+#include <system_error>
+
 namespace reports {
 
 bool CsvRecordParser::Next(CsvRecord* record) {
@@ -42,6 +44,9 @@ bool CsvRecordParser::Next(CsvRecord* record) {
 }
 
 bool CsvFileTail::Poll(std::vector<CsvRecord>* records) {
+  // A device or a pipe would never end, or give back what was written.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path_, ec)) return false;
   std::ifstream in(path_, std::ios::in | std::ios::binary);
   if (!in.is_open()) return false;
   in.seekg(offset_);

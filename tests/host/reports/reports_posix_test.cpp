@@ -287,5 +287,22 @@ TEST_F(ReportsPosixTest, AConfinedRunReportsEachFileOnce) {
   }
 }
 
+TEST_F(ReportsPosixTest, ACsvThatIsADeviceIsNeverReadBack) {
+  // The plug-in's file cannot give its rows back (reading /dev/full never
+  // ends): the host's reports take them from the spool instead, and the
+  // device's write failure is the host's to tell.
+  const fs::path json = verilune_.scratch() / "device.json";
+  const testing_support::CapturedRun run = verilune_.Run(
+      {"--folder", (InstalledSamples() / "archive").string(), "--csv", "/dev/full", "--json", json.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(
+      run.err,
+      "verilune: a report could not be written completely; the disk may be full or no longer reachable\n");
+  rapidjson::Document doc;
+  ParseJson(ReadFile(json), &doc);
+  EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), 2);
+  EXPECT_EQ(doc["summary"]["failed"].GetInt(), 0);
+}
+
 }  // namespace
 }  // namespace e2e
