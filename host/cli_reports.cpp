@@ -51,7 +51,12 @@ CliReports::CliReports(const CliOptions& options) : options_(options) {
   const bool hostReports = !options.json.empty() || !options.html.empty();
   spooled_ = WantsReport(options) && (options.sources.size() > 1 || options.csv.empty() ||
                                       options.csv == "-" || (!csvReadable && hostReports));
-  recording_ = spooled_ || csvReadable;
+  // With the plug-in's CSV alone, only a single file's failure needs the
+  // record (a folder's summary tells its own).
+  bool singleFile = false;
+  for (const CliSourceChoice& choice : options.sources)
+    singleFile = singleFile || choice.source == CliSource::kFile;
+  recording_ = spooled_ || (csvReadable && (hostReports || singleFile));
 }
 
 CliReports::~CliReports() {

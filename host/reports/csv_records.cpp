@@ -44,16 +44,19 @@ bool CsvRecordParser::Next(CsvRecord* record) {
 }
 
 bool CsvFileTail::Poll(std::vector<CsvRecord>* records) {
-  // A device or a pipe would never end, or give back what was written.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec)) return false;
-  std::ifstream in(path_, std::ios::in | std::ios::binary);
-  if (!in.is_open()) return false;
-  in.seekg(offset_);
+  if (!in_.is_open()) {
+    // A device or a pipe would never end, or give back what was written.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec)) return false;
+    in_.open(path_, std::ios::in | std::ios::binary);
+    if (!in_.is_open()) return false;
+  }
+  in_.clear();
+  in_.seekg(offset_);
   char buffer[16384];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const std::streamsize got = in.gcount();
+  while (in_) {
+    in_.read(buffer, sizeof buffer);
+    const std::streamsize got = in_.gcount();
     if (got <= 0) break;
     offset_ += got;
     parser_.Feed(std::string_view(buffer, static_cast<size_t>(got)));

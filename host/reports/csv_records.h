@@ -33,9 +33,8 @@ class CsvRecordParser {
 };
 
 // Follows a CSV file that another writer in this process appends to. Each
-// look opens the file anew and reads on from where the last one ended: a
-// stream kept open does not see what is appended after it met the end on
-// every platform.
+// look seeks back to where the last one ended before reading: a stream that
+// met the end does not see what is appended after it on every platform.
 class CsvFileTail {
  public:
   explicit CsvFileTail(std::filesystem::path path) : path_(std::move(path)) {}
@@ -46,6 +45,7 @@ class CsvFileTail {
 
  private:
   std::filesystem::path path_;
+  std::ifstream in_;
   std::streamoff offset_ = 0;
   CsvRecordParser parser_;
 };

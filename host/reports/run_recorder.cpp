@@ -38,7 +38,8 @@ void RunRecorder::BeginSource(std::filesystem::path csv, std::function<bool()> c
 }
 
 void RunRecorder::DocumentOpened(const std::string& path, bool opened, const std::string& reason) {
-  ReadRows();
+  // Rows come only for documents that opened; a closed one has read its own.
+  if (pending_ && pending_->opened) ReadRows();
   if (pending_ && !pending_->opened && copiesAfterFailure_ && IsPluginTemporaryCopy(path)) {
     pending_->opened = opened;
     if (!opened) pending_->reason += "; its temporary copy did not open either: " + reason;
