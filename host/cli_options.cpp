@@ -32,24 +32,32 @@ const char kUsage[] =
     "  PATH                 a PDF file, or a folder of PDF files; several PATHs (and\n"
     "                       --file, --folder) run in turn into one report\n"
     "      --file PDF       check one PDF file\n"
-    "      --folder DIR     check every PDF file of a folder\n"
+    "      --folder DIR     check every PDF file of a folder, each folder's entries\n"
+    "                       in name order (letter case ignored first)\n"
     "      --active PDF     open PDF in the host and check it as the active document\n"
-    "  Without a source, the run repeats with the settings the dialog remembered.\n"
+    "  Without a source, the run repeats with the settings the dialog remembered\n"
+    "  and says which source it reruns.\n"
     "\n"
     "Options:\n"
     "  -r, --recursive      include the folder's subfolders\n"
+    "      --no-recursive   leave them out, also when the dialog remembered them\n"
     "  -o, --csv FILE       write the results to the CSV report FILE; without a\n"
     "                       report a single file or the active document is answered\n"
     "                       in a message\n"
     "      --json FILE      also (or instead) write a JSON report\n"
     "      --html FILE      also (or instead) write a self-contained HTML page\n"
     "                       FILE '-' is standard output (one report at most); every\n"
-    "                       message then goes to standard error\n"
+    "                       message then goes to standard error. An existing report\n"
+    "                       is replaced; none may be a file checked, a name ending\n"
+    "                       in .pdf, or a folder\n"
     "      --open           open the CSV report in its associated program afterwards\n"
-    "      --protected-mode run the plug-in sandboxed: its housekeeping goes through\n"
+    "                       (a warning when no program can be started)\n"
+    "      --no-open        do not, also when the dialog remembered it\n"
+    "      --protected-mode\n"
+    "                       run the plug-in sandboxed: its housekeeping goes through\n"
     "                       the broker program, its pickers through the host; on\n"
     "                       Linux it may read only the source named and write only\n"
-    "                       below the report's folder\n"
+    "                       the report file and its private temporary folder\n"
     "      --registry DIR   keep the settings in the registry store in DIR\n"
     "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
     "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
@@ -57,9 +65,17 @@ const char kUsage[] =
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
-    "Results go to standard output, warnings and errors to standard error.\n"
+    "Results go to standard output, warnings and errors to standard error. Each\n"
+    "file that does not open, or whose checks fail, is named there with the reason:\n"
+    "  verilune: cannot open 'PATH': it needs a password\n"
+    "A report that cannot be created is followed by the system's reason, and a\n"
+    "folder run that finds no PDF file says so.\n"
+    "Ctrl-C (or SIGTERM) during a folder run stops it after the file in hand; the\n"
+    "report keeps the complete rows written so far.\n"
+    "\n"
     "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
-    "report could not be created; 2 bad usage or a validation message.\n";
+    "report could not be created; 2 bad usage or a validation message (nothing was\n"
+    "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n";
 
 CliParse ParseCommandLine(const std::vector<std::string>& args) {
   CliParse parse;
@@ -115,6 +131,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       if (value(&v)) setSource(CliSource::kActive, Absolute(v));
     } else if (arg == "-r" || arg == "--recursive") {
       if (noValue()) o.recursive = true;
+    } else if (arg == "--no-recursive") {
+      if (noValue()) o.recursive = false;
     } else if (arg == "-o" || arg == "--csv") {
       if (value(&v)) reportValue(arg, v, &o.csv);
     } else if (arg == "--json") {
@@ -125,6 +143,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       if (noValue()) o.menus = true;
     } else if (arg == "--open") {
       if (noValue()) o.open = true;
+    } else if (arg == "--no-open") {
+      if (noValue()) o.open = false;
     } else if (arg == "--protected-mode") {
       if (noValue()) o.protectedMode = true;
     } else if (arg == "--registry") {
@@ -163,6 +183,61 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
 
 bool WantsReport(const CliOptions& options) {
   return !options.csv.empty() || !options.json.empty() || !options.html.empty();
+}
+
+namespace {
+
+bool EndsWithPdfIgnoringCase(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == ".pdf";
+}
+
+// Whether `a` and `b` name one file: the same file on disk when both exist,
+// else the same absolute path.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec)) return true;
+  return PathFromUtf8(a).lexically_normal() == PathFromUtf8(b).lexically_normal();
+}
+
+}  // namespace
+
+std::string CheckReportPath(const CliOptions& options) {
+  struct Target {
+    const char* kind;
+    const char* ending;
+    const std::string* path;
+  };
+  const Target targets[] = {{"report", ".csv", &options.csv},
+                            {"JSON report", ".json", &options.json},
+                            {"HTML report", ".html", &options.html}};
+  for (const auto& [kind, ending, target] : targets) {
+    // Standard output replaces nothing.
+    if (target->empty() || *target == "-") continue;
+    const std::string& report = *target;
+    for (const CliSourceChoice& source : options.sources) {
+      const bool checkedFile = source.source == CliSource::kFile || source.source == CliSource::kActive;
+      if (checkedFile && !source.path.empty() && SameFile(report, source.path)) {
+        return std::string("the ") + kind + " '" + report +
+               "' would replace the file being checked; name another report";
+      }
+    }
+    // A report never takes a PDF's name: in a folder run it could be one of
+    // the files being checked, and anywhere it would destroy a document.
+    if (EndsWithPdfIgnoringCase(report)) {
+      return std::string("the ") + kind + " '" + report +
+             "' would replace a PDF file; name a report ending in " + ending;
+    }
+    std::error_code ec;
+    if (fs::is_directory(PathFromUtf8(report), ec)) {
+      return std::string("the ") + kind + " '" + report + "' is a folder; name a file in it";
+    }
+  }
+  return {};
 }
 
 std::string CheckSourcePaths(const CliOptions& options) {

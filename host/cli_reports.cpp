@@ -102,7 +102,7 @@ bool CliReports::Open(const std::string& version, std::string* error) {
   if (options_.sources.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
   for (const CliSourceChoice& choice : options_.sources)
     run.sources.push_back({KindOf(choice.source), choice.path});
-  run.recursive = options_.recursive;
+  run.recursive = options_.recursive.value_or(false);
   run.protectedMode = options_.protectedMode;
   recorder_->Begin(run);
   return true;
@@ -132,8 +132,7 @@ void CliReports::BeginSource(const CliDriver& driver) {
   std::error_code ec;
   if (spooled_) fs::remove(spool_, ec);
   const fs::path csv = spooled_ ? spool_ : PathFromUtf8(options_.csv);
-  recorder_->BeginSource(
-      csv, [&driver] { return driver.reportPicked(); }, options_.protectedMode);
+  recorder_->BeginSource(csv, [&driver] { return driver.reportPicked(); });
 }
 
 void CliReports::EndSource(const CliDriver& driver) {
@@ -154,6 +153,26 @@ bool CliReports::Finish(std::string* error) {
   return false;
 }
 
+std::string CliReports::FinishInterrupted(const CliDriver& driver) {
+  if (recorder_ != nullptr) {
+    if (recording_) recorder_->EndSource(driver.reportPicked());
+    std::string ignored;  // the interrupt is what the user hears of
+    Finish(&ignored);
+    recorder_.reset();
+  }
+  std::vector<std::string> names;
+  for (const std::string* report : {&options_.csv, &options_.json, &options_.html}) {
+    if (report->empty()) continue;
+    names.push_back(*report == "-" ? std::string("standard output") : "'" + *report + "'");
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text + (names.size() > 1 ? " hold" : " holds");
+}
+
 const reports::ReportSummary& CliReports::summary() const {
   static const reports::ReportSummary kNone;
   return recorder_ != nullptr ? recorder_->summary() : kNone;
@@ -165,13 +184,11 @@ std::string CliReports::SummaryText(const reports::ReportSummary& s) {
          "\nPDF/A compliant: " + std::to_string(s.pdfA) + "\nFailed to open: " + std::to_string(s.failed);
 }
 
-void CliReports::DocumentOpened(const std::string& path, ASErrorCode error) {
-  if (recording_ && recorder_ != nullptr)
-    recorder_->DocumentOpened(path, error == kASErrNone, error == kASErrNone ? "" : OpenFailureReason(error));
-}
-
-void CliReports::DocumentClosed(const std::string&) {
-  if (recording_ && recorder_ != nullptr) recorder_->DocumentClosed();
+void CliReports::Watch(OpenJournal& journal) {
+  journal.Subscribe([this](const OpenRecord& record) {
+    if (!recording_ || recorder_ == nullptr) return;
+    recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason);
+  });
 }
 
 }  // namespace host

@@ -16,15 +16,15 @@
 
 #include "host/cli_driver.h"
 #include "host/cli_options.h"
-#include "host/document_open_observer.h"
+#include "host/open_journal.h"
 #include "host/reports/run_recorder.h"
 
 namespace host {
 
-class CliReports : public DocumentOpenObserver {
+class CliReports {
  public:
   explicit CliReports(const CliOptions& options);
-  ~CliReports() override;
+  ~CliReports();
 
   // Creates the host's own reports; false with `error` for the user.
   bool Open(const std::string& version, std::string* error);
@@ -43,14 +43,17 @@ class CliReports : public DocumentOpenObserver {
   void EndSource(const CliDriver& driver);
   // Ends every report; false with `error` when one was not written whole.
   bool Finish(std::string* error);
+  // Ends the source in hand and every report, as an interrupt stops the run;
+  // answers which reports hold its rows ("'a.csv' and 'a.json' hold").
+  std::string FinishInterrupted(const CliDriver& driver);
 
   const reports::ReportSummary& summary() const;
 
   // The plug-in's summary text for these counts.
   static std::string SummaryText(const reports::ReportSummary& summary);
 
-  void DocumentOpened(const std::string& path, ASErrorCode error) override;
-  void DocumentClosed(const std::string& path) override;
+  // Takes each file's record from the host's record of opens.
+  void Watch(OpenJournal& journal);
 
  private:
   CliOptions options_;

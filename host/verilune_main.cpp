@@ -2,8 +2,10 @@
 // chooses the Verilune menu command and drives the dialog it opens.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/cli_driver.h"
@@ -15,6 +17,8 @@
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
+#include "host/run_interrupt.h"
+#include "host/system_reasons.h"
 #include "host/table_versions.h"
 #include "host/utf8_path.h"
 
@@ -34,6 +38,54 @@ int Failure(const std::string& message) {
   return host::kExitFailure;
 }
 
+// A single file written to a CSV report leaves only the header when it did
+// not open; the plug-in still reports the export as done.
+bool ReportHasRows(const std::string& csv) {
+  std::ifstream in(host::PathFromUtf8(csv), std::ios::binary);
+  std::string line;
+  int lines = 0;
+  while (lines < 2 && std::getline(in, line)) ++lines;
+  return lines >= 2;
+}
+
+bool IsPdfName(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension == ".pdf";
+}
+
+// Whether a folder below `folder` holds a PDF file; the first one found ends
+// the search.
+bool SubfoldersHoldPdf(const std::string& folder) {
+  std::error_code ec;
+  const auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator it(host::PathFromUtf8(folder), options, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it.depth() > 0 && IsPdfName(it->path()) && it->is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
+// What the plug-in does not say after a run: that a folder held no PDF file,
+// and that the report could not be opened.
+void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::string& csv) {
+  const std::optional<host::DialogChoice>& choice = driver.choice();
+  if (!choice) return;
+  if (choice->source == host::CliSource::kFolder && driver.filesProcessed() == 0) {
+    std::fprintf(stderr, "verilune: no PDF files in '%s'\n", choice->path.c_str());
+    if (!choice->subfolders && SubfoldersHoldPdf(choice->path))
+      std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
+  }
+  bool reportWritten = false;
+  for (const std::string& message : driver.messages())
+    reportWritten |= message == "CSV export completed successfully!";
+  if (choice->openReport && reportWritten && !openerFound) {
+    std::fprintf(stderr, "verilune: warning: no program could be started to open '%s'\n", csv.c_str());
+  }
+}
+
 int Run(const host::CliOptions& options) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = host::RunningProgramPath().parent_path();
@@ -41,7 +93,7 @@ int Run(const host::CliOptions& options) {
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
 
-  // Created before any confinement, so the host's own reports need no grant.
+  // Created before any confinement: the host's own reports need no grant.
   host::CliReports reports(options);
   if (std::string error; !reports.Open(VERILUNE_VERSION, &error)) return Failure(error);
   std::FILE* const information = reports.informationStream();
@@ -50,24 +102,44 @@ int Run(const host::CliOptions& options) {
   // gets a fresh one.
   std::optional<host::CliDriver> driver;
   driver.emplace(reports.SourceOptions(0), information, stderr, host::StandardErrorIsTerminal());
+  const std::vector<fs::path> brokerFolders = {pluginsFolder, programFolder};
+  // The user's CSV file the plug-in writes itself; none when the host writes
+  // every report and the plug-in's rows go to its private temporary folder.
+  const bool pluginWritesCsv = !options.csv.empty() && !reports.holdsInformation();
+  const fs::path report = pluginWritesCsv ? host::PathFromUtf8(options.csv) : fs::path();
   // The launcher is forked while this process is still single-threaded and
-  // unconfined: brokers it starts keep the user's full rights.
-  if (options.protectedMode && !host::StartBrokerLauncher())
-    return Failure("cannot start the broker launcher for --protected-mode");
-  host::HostSettings settings{pluginsFolder, options.protectedMode, {pluginsFolder, programFolder}};
-  settings.openObserver = &reports;
-  host::HostApplication app(settings);
+  // unconfined: brokers it starts keep the user's full rights. It is told
+  // here, once, which program is the broker and which report it may remove.
+  if (options.protectedMode) {
+    host::LauncherSetup setup;
+    setup.broker = host::FindBrokerProgram(host::kBrokerProgramName, brokerFolders).value_or(fs::path());
+    // Confined, the process may write that one file and not make it.
+    if (!report.empty() && host::MakeReportFile(report)) setup.madeReport = report;
+    if (!host::StartBrokerLauncher(setup)) {
+      std::error_code ignored;
+      if (!setup.madeReport.empty()) fs::remove(report, ignored);
+      return Failure("cannot start the broker launcher for --protected-mode");
+    }
+  }
+  // Before the host goes, the launcher ends: a report left unwritten is gone
+  // by the time the user sees the exit status.
+  struct LauncherEnd {
+    ~LauncherEnd() { host::EndBrokerLauncher(); }
+  } launcherEnd;
+  // After the launcher's fork: an interrupt is the command line's to tell.
+  host::InstallInterruptHandlers();
+  // Asked before confinement, which hides the search path's programs.
+  const bool openerFound = pluginWritesCsv && host::OpenerAvailable(options.csv);
+  host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolders});
+  reports.Watch(app.opens());
+  driver->Watch(app.opens());
   if (options.protectedMode) {
     host::ConfinementRoots roots;
     roots.read = {programFolder.parent_path(), pluginsFolder};
     for (const host::CliSourceChoice& choice : options.sources) {
       if (!choice.path.empty()) roots.read.push_back(choice.path);
     }
-    // The plug-in writes the user's CSV report itself only when it is the
-    // run's one report file; otherwise its rows go to the private temporary
-    // folder, which stays writable.
-    if (!options.csv.empty() && !reports.holdsInformation())
-      roots.create.push_back(fs::path(options.csv).parent_path());
+    if (!report.empty()) roots.files.push_back(report);
     const host::ConfinementResult confinement = host::Confine(roots);
     // Never run the plug-ins unconfined when confinement was asked for.
     if (!confinement.confined && !confinement.error.empty()) {
@@ -98,8 +170,14 @@ int Run(const host::CliOptions& options) {
   host::ExitStatus status = host::kExitSuccess;
   for (size_t i = 0; i < reports.SourceCount(); ++i) {
     const host::CliOptions one = reports.SourceOptions(i);
-    if (i > 0) driver.emplace(one, information, stderr, host::StandardErrorIsTerminal());
+    if (i > 0) {
+      driver->Unwatch();
+      driver.emplace(one, information, stderr, host::StandardErrorIsTerminal());
+      driver->Watch(app.opens());
+    }
     driver->HoldInformation(reports.holdsInformation());
+    if (host::WantsReport(options))
+      driver->OnInterrupt([&reports, &driver] { return reports.FinishInterrupted(*driver); });
     reports.BeginSource(*driver);
     if (one.source == host::CliSource::kActive) {
       std::string error;
@@ -115,13 +193,18 @@ int Run(const host::CliOptions& options) {
     // Every run the dialog starts ends in a message; none means the run was
     // cut short inside the plug-in (a picker that failed, for one).
     if (driver->messages().empty()) return Failure("the run ended without a result");
+    app.opens().Settle();
     reports.EndSource(*driver);
     status = host::Worse(status, driver->status());
-    if (one.source == host::CliSource::kFile && host::WantsReport(one) &&
-        reports.summary().failed > failedBefore) {
-      std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", one.path.c_str());
-      status = host::Worse(status, host::kExitFailure);
+    if (one.source == host::CliSource::kFile && host::WantsReport(one) && status == host::kExitSuccess &&
+        (reports.summary().failed > failedBefore || (pluginWritesCsv && !ReportHasRows(options.csv)))) {
+      // The journal named it with its reason, unless the plug-in never got as
+      // far as asking the host to open it.
+      if (driver->namedFailures() == 0)
+        std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", one.path.c_str());
+      status = host::kExitFailure;
     }
+    ExplainRun(*driver, openerFound, options.csv);
   }
   if (std::string error; !reports.Finish(&error)) return Failure(error);
   if (reports.holdsInformation()) {
@@ -147,6 +230,9 @@ int main(int argc, char** argv) {
     return host::kExitSuccess;
   }
   if (const std::string error = host::CheckSourcePaths(parse.options); !error.empty())
+    return UsageError(error);
+  // Before anything loads or is confined: nothing is written or changed.
+  if (const std::string error = host::CheckReportPath(parse.options); !error.empty())
     return UsageError(error);
   return Run(parse.options);
 }

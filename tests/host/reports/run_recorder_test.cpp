@@ -60,23 +60,21 @@ class RunRecorderTest : public ::testing::Test {
   std::unique_ptr<RunRecorder> recorder_;
 };
 
-TEST_F(RunRecorderTest, EachOpenBecomesOneRecordInOrder) {
+TEST_F(RunRecorderTest, EachSettledFileBecomesOneRecordInOrder) {
   StartCsv("a.csv");
-  recorder_->BeginSource(csvPath_, nullptr, false);
-  recorder_->DocumentOpened("/d/one.pdf", true, "");
+  recorder_->BeginSource(csvPath_, nullptr);
   Row("/d/one.pdf,Yes,PDF/UA-1,No");
-  recorder_->DocumentClosed();
-  recorder_->DocumentOpened("/d/missing.pdf", false, "no such file, or it cannot be read");
-  recorder_->DocumentOpened("/d/throws.pdf", true, "");
-  recorder_->DocumentClosed();  // no row: its checks raised an error
-  recorder_->DocumentOpened("/d/two,three.pdf", true, "");
+  recorder_->FileSettled("/d/one.pdf", true, "");
+  recorder_->FileSettled("/d/missing.pdf", false, "no such file, or it cannot be read");
+  recorder_->FileSettled("/d/throws.pdf", true, "damaged: an object it needs cannot be read");
+  recorder_->FileSettled("/d/quiet.pdf", true, "");  // closed without a row or an error
   Row("\"/d/two,three.pdf\",No,No,PDF/A-2b");
-  recorder_->DocumentClosed();
-  recorder_->DocumentOpened("/d/last-fails.pdf", false, "it needs a password");
+  recorder_->FileSettled("/d/two,three.pdf", true, "");
+  recorder_->FileSettled("/d/last-fails.pdf", false, "it needs a password");
   recorder_->EndSource(true);
   ASSERT_TRUE(recorder_->Finish());
 
-  ASSERT_EQ(seen_.records.size(), 5u);
+  ASSERT_EQ(seen_.records.size(), 6u);
   const auto& r = seen_.records;
   EXPECT_EQ(r[0].path, "/d/one.pdf");
   EXPECT_TRUE(r[0].checked && r[0].tagged);
@@ -90,52 +88,19 @@ TEST_F(RunRecorderTest, EachOpenBecomesOneRecordInOrder) {
   EXPECT_EQ(r[2].path, "/d/throws.pdf");
   EXPECT_TRUE(r[2].opened);
   EXPECT_FALSE(r[2].checked);
-  EXPECT_EQ(r[2].reason, kReasonChecksFailed);
-  EXPECT_EQ(r[3].path, "/d/two,three.pdf");
-  EXPECT_EQ(r[3].pdfA, "PDF/A-2b");
-  EXPECT_EQ(r[4].reason, "it needs a password");
+  EXPECT_EQ(r[2].reason, "damaged: an object it needs cannot be read");
+  EXPECT_EQ(r[3].reason, kReasonChecksFailed);
+  EXPECT_EQ(r[4].path, "/d/two,three.pdf");
+  EXPECT_EQ(r[4].pdfA, "PDF/A-2b");
+  EXPECT_EQ(r[5].reason, "it needs a password");
   const ReportSummary& s = recorder_->summary();
-  EXPECT_EQ(s.processed, 5);
+  EXPECT_EQ(s.processed, 6);
   EXPECT_EQ(s.tagged, 1);
   EXPECT_EQ(s.pdfUa, 1);
   EXPECT_EQ(s.pdfA, 1);
-  EXPECT_EQ(s.failed, 3);
+  EXPECT_EQ(s.failed, 4);
   EXPECT_EQ(seen_.begun, 1);
   EXPECT_EQ(seen_.finished, 1);
-}
-
-TEST_F(RunRecorderTest, ASandboxedRetryFromATemporaryCopyIsTheSameFile) {
-  StartCsv("b.csv");
-  recorder_->BeginSource(csvPath_, nullptr, true);
-  recorder_->DocumentOpened("/locked/a.pdf", false, "no such file, or it cannot be read");
-  recorder_->DocumentOpened("/tmp/vantrel-0/VantrelVerilune-42-1.pdf", true, "");
-  Row("/locked/a.pdf,No,No,No");
-  recorder_->DocumentClosed();
-  recorder_->DocumentOpened("/locked/b.pdf", false, "no such file, or it cannot be read");
-  recorder_->DocumentOpened("/tmp/vantrel-0/VantrelVerilune-42-2.pdf", false,
-                            "not a PDF, or damaged beyond repair");
-  recorder_->EndSource(true);
-  ASSERT_EQ(seen_.records.size(), 2u);
-  EXPECT_EQ(seen_.records[0].path, "/locked/a.pdf");
-  EXPECT_TRUE(seen_.records[0].checked);
-  EXPECT_EQ(seen_.records[1].path, "/locked/b.pdf");
-  EXPECT_EQ(
-      seen_.records[1].reason,
-      "no such file, or it cannot be read; its temporary copy did not open either: not a PDF, or damaged "
-      "beyond repair");
-  EXPECT_EQ(recorder_->summary().processed, 2);
-}
-
-TEST_F(RunRecorderTest, ACopyNamedLikeOneIsItsOwnFileOutsideTheSandbox) {
-  StartCsv("c.csv");
-  recorder_->BeginSource(csvPath_, nullptr, false);
-  recorder_->DocumentOpened("/d/a.pdf", false, "it needs a password");
-  recorder_->DocumentOpened("/d/VantrelVerilune-1-1.pdf", true, "");
-  Row("/d/VantrelVerilune-1-1.pdf,No,No,No");
-  recorder_->DocumentClosed();
-  recorder_->EndSource(true);
-  EXPECT_EQ(recorder_->summary().processed, 2);
-  EXPECT_EQ(recorder_->summary().failed, 1);
 }
 
 TEST_F(RunRecorderTest, AnOlderReportIsNotReadBeforeThePluginMadeItsOwn) {
@@ -143,9 +108,7 @@ TEST_F(RunRecorderTest, AnOlderReportIsNotReadBeforeThePluginMadeItsOwn) {
   StartCsv("d.csv");
   Row("/old/stale.pdf,Yes,No,No");
   bool picked = false;
-  recorder_->BeginSource(
-      csvPath_, [&] { return picked; }, false);
-  recorder_->DocumentOpened("/d/active.pdf", true, "");  // the host's own open, before the run
+  recorder_->BeginSource(csvPath_, [&] { return picked; });
   StartCsv("d.csv");
   picked = true;
   Row("/d/active.pdf,Yes,No,No");
@@ -159,9 +122,7 @@ TEST_F(RunRecorderTest, NothingIsReportedWhenThePluginCouldNotCreateItsReport) {
   StartCsv("e.csv");
   Row("/old/stale.pdf,Yes,No,No");
   bool picked = false;
-  recorder_->BeginSource(
-      csvPath_, [&] { return picked; }, false);
-  recorder_->DocumentOpened("/d/active.pdf", true, "");
+  recorder_->BeginSource(csvPath_, [&] { return picked; });
   picked = true;  // and then the plug-in could not create the file
   recorder_->EndSource(false);
   EXPECT_TRUE(seen_.records.empty());
@@ -169,17 +130,15 @@ TEST_F(RunRecorderTest, NothingIsReportedWhenThePluginCouldNotCreateItsReport) {
 
 TEST_F(RunRecorderTest, SeveralSourcesAddUp) {
   StartCsv("f1.csv");
-  recorder_->BeginSource(csvPath_, nullptr, false);
-  recorder_->DocumentOpened("/a.pdf", true, "");
+  recorder_->BeginSource(csvPath_, nullptr);
   Row("/a.pdf,Yes,No,No");
-  recorder_->DocumentClosed();
+  recorder_->FileSettled("/a.pdf", true, "");
   recorder_->EndSource(true);
   StartCsv("f2.csv");
-  recorder_->BeginSource(csvPath_, nullptr, false);
-  recorder_->DocumentOpened("/b.pdf", false, "it needs a password");
-  recorder_->DocumentOpened("/c.pdf", true, "");
+  recorder_->BeginSource(csvPath_, nullptr);
+  recorder_->FileSettled("/b.pdf", false, "it needs a password");
   Row("/c.pdf,No,PDF/UA-2,No");
-  recorder_->DocumentClosed();
+  recorder_->FileSettled("/c.pdf", true, "");
   recorder_->EndSource(true);
   EXPECT_EQ(seen_.records.size(), 3u);
   EXPECT_EQ(seen_.records[1].path, "/b.pdf");
