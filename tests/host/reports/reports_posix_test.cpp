@@ -3,14 +3,25 @@
 // with a screenshot and a printout kept as artifacts. Also the path rule for
 // names that are not UTF-8, which only POSIX file systems can hold, and the
 // reports of a confined run, which only the POSIX host confines.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "host/reports/html_report.h"
 #include "tests/host/reports/reports_cli_support.h"
 #include "tests/support/child_process.h"
+
+extern char** environ;
 
 namespace e2e {
 namespace {
@@ -276,8 +287,10 @@ TEST_F(ReportsPosixTest, AConfinedRunReportsEachFileOnce) {
     const std::string path = f["path"].GetString();
     EXPECT_EQ(path.find("VantrelVerilune-"), std::string::npos) << "a temporary copy reported as a file";
     if (f.HasMember("reason")) {
-      EXPECT_NE(std::string(f["reason"].GetString()).find("its temporary copy did not open either"),
-                std::string::npos);
+      // The copy's reason, in the host's words for every failed open.
+      const std::string reason = f["reason"].GetString();
+      EXPECT_TRUE(reason == "not a PDF, or damaged beyond repair" || reason == "it needs a password")
+          << reason;
     }
   }
   EXPECT_NE(run.err.find("Files processed: 12"), std::string::npos) << run.err;
@@ -302,6 +315,124 @@ TEST_F(ReportsPosixTest, ACsvThatIsADeviceIsNeverReadBack) {
   ParseJson(ReadFile(json), &doc);
   EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), 2);
   EXPECT_EQ(doc["summary"]["failed"].GetInt(), 0);
+}
+
+long Lines(const std::string& text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Starts the installed program on `args`, standard output to nothing and
+// standard error to `errFd`.
+pid_t Start(std::vector<std::string> args, int errFd) {
+  args.insert(args.begin(), InstalledProgram().string());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// An interrupted run still ends the host's reports, and the message names
+// every report that holds the rows written so far.
+TEST_F(ReportsPosixTest, AnInterruptEndsEveryReportAndNamesThem) {
+  constexpr int kFiles = 20000;
+  const fs::path folder = verilune_.scratch() / "many";
+  fs::create_directories(folder);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "00000.pdf");
+  for (int i = 1; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.pdf", i);
+    fs::create_hard_link(folder / "00000.pdf", folder / name);
+  }
+  struct Case {
+    std::string name;
+    bool csvOnStdout;  // the host writes the CSV too
+  };
+  for (const Case& c : {Case{"own", false}, Case{"host", true}}) {
+    const fs::path csv = verilune_.scratch() / (c.name + ".csv");
+    const fs::path json = verilune_.scratch() / (c.name + ".json");
+    const fs::path html = verilune_.scratch() / (c.name + ".html");
+    const fs::path err = verilune_.scratch() / "err.txt";
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(errFd, 0);
+    std::vector<std::string> args = {"--folder",    folder.string(), "--json",
+                                     json.string(), "--html",        html.string()};
+    if (!c.csvOnStdout) args.insert(args.end(), {"--csv", csv.string()});
+    const pid_t pid = Start(args, errFd);
+    close(errFd);
+    ASSERT_GT(pid, 0);
+    // Rows in the JSON report: the batch is under way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile(json).find("\"tagged\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    int wait = 0;
+    ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wait)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(wait), 130);
+
+    rapidjson::Document doc;
+    ParseJson(ReadFile(json), &doc);
+    ASSERT_TRUE(doc.HasMember("files"));
+    const long rows = static_cast<long>(doc["files"].Size());
+    EXPECT_GE(rows, 1);
+    EXPECT_LT(rows, kFiles) << "the run was meant to be cut short";
+    EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), rows);
+    const std::string page = ReadFile(html);
+    EXPECT_EQ(page.substr(page.size() - 15), "</body></html>\n") << "the page is ended";
+    const std::string holders =
+        c.csvOnStdout ? "'" + json.string() + "' and '" + html.string() + "' hold"
+                      : "'" + csv.string() + "', '" + json.string() + "' and '" + html.string() + "' hold";
+    EXPECT_EQ(ReadFile(err), "verilune: interrupted after " + std::to_string(rows) + " of " +
+                                 std::to_string(kFiles) + " files; " + holders +
+                                 " the rows written so far\n");
+    if (!c.csvOnStdout) {
+      EXPECT_EQ(Lines(ReadFile(csv)) - 1, rows) << "the reports agree row for row";
+    }
+  }
+}
+
+// Confined, the process writes only what was opened or made before: the
+// host's reports, the plug-in's own CSV (the one file granted) or its rows in
+// the private temporary folder when the host writes the CSV of several sources.
+TEST_F(ReportsPosixTest, ConfinedRunsWriteEveryReportKind) {
+  const fs::path samples = InstalledSamples();
+  struct Case {
+    std::string name;
+    std::vector<std::string> sources;
+    int files;
+  };
+  const Case cases[] = {
+      {"one", {(samples / "archive").string()}, 2},
+      {"several",
+       {(samples / "tagged.pdf").string(), (samples / "untagged.pdf").string(),
+        (samples / "archive").string()},
+       4},
+  };
+  for (const Case& c : cases) {
+    const fs::path csv = verilune_.scratch() / (c.name + ".csv");
+    const fs::path json = verilune_.scratch() / (c.name + ".json");
+    const fs::path html = verilune_.scratch() / (c.name + ".html");
+    std::vector<std::string> args = {"--protected-mode", "--csv",  csv.string(), "--json",
+                                     json.string(),      "--html", html.string()};
+    args.insert(args.end(), c.sources.begin(), c.sources.end());
+    const testing_support::CapturedRun run = verilune_.Run(args);
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    rapidjson::Document doc;
+    ParseJson(ReadFile(json), &doc);
+    ASSERT_TRUE(doc.HasMember("files")) << c.name;
+    EXPECT_TRUE(doc["options"]["protected_mode"].GetBool());
+    EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), c.files) << c.name;
+    EXPECT_EQ(CheckedFiles(doc), CsvFiles(CsvRecords(ReadFile(csv)))) << c.name;
+    EXPECT_NE(ReadFile(html).find("</body></html>"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

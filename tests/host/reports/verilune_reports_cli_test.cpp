@@ -35,7 +35,11 @@ TEST_F(VeriluneReportsCliTest, JsonAndHtmlAgreeWithTheCsvRowForRow) {
   EXPECT_EQ(run.exitCode, 1) << "two samples do not open";
   // The plug-in wrote the CSV itself and told its own summary.
   EXPECT_EQ(run.out, std::string("CSV export completed successfully!\n") + kSamplesSummary);
-  EXPECT_EQ(run.err, "");
+  // Each failed file named once, with the reason the reports give.
+  const fs::path problems = InstalledSamples() / "problems";
+  EXPECT_EQ(run.err, "verilune: cannot open '" + Path(problems / "damaged.pdf") +
+                         "': not a PDF, or damaged beyond repair\nverilune: cannot open '" +
+                         Path(problems / "password.pdf") + "': it needs a password\n");
 
   const std::vector<reports::CsvRecord> rows = CsvRecords(ReadFile(csv));
   ASSERT_EQ(rows.size(), 11u);
@@ -149,7 +153,7 @@ TEST_F(VeriluneReportsCliTest, SeveralSourcesIntoOneReport) {
   EXPECT_EQ(run.out,
             "Processing complete.\nFiles processed: 6\nTagged: 2\nPDF/UA compliant: 0\nPDF/A compliant: 3\n"
             "Failed to open: 1\n");
-  EXPECT_EQ(run.err, "verilune: '" + Path(b) + "' could not be opened or processed\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + Path(b) + "': it needs a password\n");
   EXPECT_EQ(ReadFile(all), std::string(reports::kCsvHeader) + expectedRows) << "one header, every row";
 
   rapidjson::Document doc;
