@@ -175,7 +175,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     parse.error = "--active checks the one document it opens: give no other source";
   } else if (sources > 1 && !WantsReport(o)) {
     parse.error = "several sources go into one report: name it with --csv, --json or --html";
-  } else if (o.open && (o.csv == "-" || sources > 1 || (o.csv.empty() && WantsReport(o)))) {
+  } else if (o.open.value_or(false) && (o.csv == "-" || sources > 1 || (o.csv.empty() && WantsReport(o)))) {
     parse.error = "--open opens the CSV report the plug-in writes: give one source and --csv FILE";
   }
   return parse;

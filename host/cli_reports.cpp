@@ -118,7 +118,12 @@ CliOptions CliReports::SourceOptions(size_t index) const {
     one.source = options_.sources[index].source;
     one.path = options_.sources[index].path;
   }
-  if (spooled_) one.csv = Utf8FromPath(spool_);
+  if (spooled_) {
+    one.csv = Utf8FromPath(spool_);
+    // Its rows are a temporary file, gone with the source: nothing to open,
+    // whatever the dialog remembered.
+    one.open = false;
+  }
   return one;
 }
 

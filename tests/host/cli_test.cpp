@@ -79,6 +79,9 @@ TEST(CliOptionsTest, UsageErrors) {
        "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
       {{"a.pdf", "-o", "-", "--open"},
        "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
+      // Switching it off is always allowed.
+      {{"a.pdf", "b.pdf", "-o", "all.csv", "--no-open"}, ""},
+      {{"a.pdf", "--json", "r.json", "--open", "--no-open"}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }
