@@ -35,3 +35,19 @@ if(VERILUNE_BUILD_HOST AND NOT WIN32)
   pkg_check_modules(libseccomp REQUIRED IMPORTED_TARGET libseccomp)
 endif()
 find_package(Threads REQUIRED)
+
+if(VERILUNE_BUILD_HOST)
+  # RapidJSON is header-only and the same for every target, so the Windows
+  # build uses Debian's headers too. They are reached through a folder that
+  # holds nothing else: the system include folder itself must never come
+  # before the cross toolchain's (or the compiler's own) headers.
+  find_path(VERILUNE_RAPIDJSON_DIR rapidjson/writer.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT VERILUNE_RAPIDJSON_DIR)
+    message(FATAL_ERROR "RapidJSON not found in /usr/include; run scripts/bootstrap")
+  endif()
+  set(_rapidjson_include ${CMAKE_BINARY_DIR}/deps-include)
+  file(MAKE_DIRECTORY ${_rapidjson_include})
+  file(CREATE_LINK ${VERILUNE_RAPIDJSON_DIR}/rapidjson ${_rapidjson_include}/rapidjson SYMBOLIC)
+  add_library(rapidjson INTERFACE)
+  target_include_directories(rapidjson SYSTEM INTERFACE ${_rapidjson_include})
+endif()

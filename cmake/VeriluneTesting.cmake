@@ -23,12 +23,16 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
   set(VERILUNE_WINE_FIXTURE wine)
 endif()
 
-# verilune_add_test(<name> SOURCES ... [LIBS ...] [ONLY posix|win] [DEPENDS targets...] [PREFIX text])
+# verilune_add_test(<name> SOURCES ... [LIBS ...] [ONLY posix|win] [DEPENDS targets...] [PREFIX text]
+#                   [TIMEOUT seconds])
 # A test restricted by ONLY is registered elsewhere as a disabled placeholder, so
 # CTest reports it "Not Run (Disabled)" instead of a silent pass. PREFIX goes
 # before each discovered test name, for one suite built twice.
 function(verilune_add_test name)
-  cmake_parse_arguments(T "" "ONLY;PREFIX" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "ONLY;PREFIX;TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   if(T_ONLY AND NOT T_ONLY STREQUAL VERILUNE_OS)
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E true)
     set_tests_properties(${name} PROPERTIES DISABLED TRUE LABELS "${T_ONLY}-only")
@@ -46,6 +50,7 @@ function(verilune_add_test name)
         LABELS "win" FIXTURES_REQUIRED ${VERILUNE_WINE_FIXTURE} TIMEOUT 300)
     endif()
   else()
-    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${VERILUNE_OS}" TIMEOUT 120)
+    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${VERILUNE_OS}"
+                         TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()

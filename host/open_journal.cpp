@@ -39,8 +39,14 @@ bool IsTemporaryCopyName(const std::string& path) {
   return true;
 }
 
-void OpenJournal::Subscribe(Subscriber subscriber) {
+size_t OpenJournal::Subscribe(Subscriber subscriber) {
   subscribers_.push_back(std::move(subscriber));
+  return subscribers_.size() - 1;
+}
+
+void OpenJournal::Unsubscribe(size_t subscription) {
+  // Emptied, not erased: the other subscriptions keep their numbers.
+  if (subscription < subscribers_.size()) subscribers_[subscription] = nullptr;
 }
 
 void OpenJournal::NotOpened(const std::string& path, ASErrorCode error) {
@@ -89,7 +95,9 @@ void OpenJournal::Settle() {
 }
 
 void OpenJournal::Publish(const OpenRecord& record) {
-  for (const Subscriber& subscriber : subscribers_) subscriber(record);
+  for (const Subscriber& subscriber : subscribers_) {
+    if (subscriber) subscriber(record);
+  }
 }
 
 }  // namespace host

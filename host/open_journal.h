@@ -41,7 +41,9 @@ class OpenJournal {
   using Subscriber = std::function<void(const OpenRecord&)>;
 
   // Subscribers are called in order, once per record, as records settle.
-  void Subscribe(Subscriber subscriber);
+  // Answers what Unsubscribe takes.
+  size_t Subscribe(Subscriber subscriber);
+  void Unsubscribe(size_t subscription);
 
   // A failed open is held back when `expectCopies` (a sandboxed plug-in
   // retries it from a temporary copy) until the next open or Settle.

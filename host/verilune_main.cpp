@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/cli/cli_driver.h"
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
+#include "host/cli/cli_reports.h"
 #include "host/cli/command_line.h"
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
@@ -90,11 +93,20 @@ int Run(const host::CliOptions& options) {
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
 
+  // Created before any confinement: the host's own reports need no grant.
+  host::CliReports reports(options);
+  if (std::string error; !reports.Open(VERILUNE_VERSION, &error)) return Failure(error);
+  std::FILE* const information = reports.informationStream();
   // Installed before the host and gone after it: every dialog, message box
-  // and picker of the modules reaches it while they are loaded.
-  host::CliDriver driver(options, stdout, stderr, host::StandardErrorIsTerminal());
+  // and picker of the modules reaches it while they are loaded. Each source
+  // gets a fresh one.
+  std::optional<host::CliDriver> driver;
+  driver.emplace(reports.SourceOptions(0), information, stderr, host::StandardErrorIsTerminal());
   const std::vector<fs::path> brokerFolders = {pluginsFolder, programFolder};
-  const fs::path report = options.csv.empty() ? fs::path() : host::PathFromUtf8(options.csv);
+  // The user's CSV file the plug-in writes itself; none when the host writes
+  // every report and the plug-in's rows go to its private temporary folder.
+  const bool pluginWritesCsv = !options.csv.empty() && !reports.holdsInformation();
+  const fs::path report = pluginWritesCsv ? host::PathFromUtf8(options.csv) : fs::path();
   // The launcher is forked while this process is still single-threaded and
   // unconfined: brokers it starts keep the user's full rights. It is told
   // here, once, which program is the broker and which report it may remove.
@@ -117,13 +129,16 @@ int Run(const host::CliOptions& options) {
   // After the launcher's fork: an interrupt is the command line's to tell.
   host::InstallInterruptHandlers();
   // Asked before confinement, which hides the search path's programs.
-  const bool openerFound = !options.csv.empty() && host::OpenerAvailable(options.csv);
+  const bool openerFound = pluginWritesCsv && host::OpenerAvailable(options.csv);
   host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolders});
-  driver.Watch(app.opens());
+  reports.Watch(app.opens());
+  driver->Watch(app.opens());
   if (options.protectedMode) {
     host::ConfinementRoots roots;
     roots.read = {programFolder.parent_path(), pluginsFolder};
-    if (!options.path.empty()) roots.read.push_back(options.path);
+    for (const host::CliSourceChoice& choice : options.sources) {
+      if (!choice.path.empty()) roots.read.push_back(choice.path);
+    }
     if (!report.empty()) roots.files.push_back(report);
     const host::ConfinementResult confinement = host::Confine(roots);
     // Never run the plug-ins unconfined when confinement was asked for.
@@ -152,30 +167,51 @@ int Run(const host::CliOptions& options) {
     return problems.empty() ? host::kExitSuccess : host::kExitFailure;
   }
 
-  if (options.source == host::CliSource::kActive) {
-    std::string error;
-    if (!app.OpenDocument(options.path, &error)) return Failure(error);
+  host::ExitStatus status = host::kExitSuccess;
+  for (size_t i = 0; i < reports.SourceCount(); ++i) {
+    const host::CliOptions one = reports.SourceOptions(i);
+    if (i > 0) {
+      driver->Unwatch();
+      driver.emplace(one, information, stderr, host::StandardErrorIsTerminal());
+      driver->Watch(app.opens());
+    }
+    driver->HoldInformation(reports.holdsInformation());
+    if (host::WantsReport(options))
+      driver->OnInterrupt([&reports, &driver] { return reports.FinishInterrupted(*driver); });
+    reports.BeginSource(*driver);
+    if (one.source == host::CliSource::kActive) {
+      std::string error;
+      if (!app.OpenDocument(one.path, &error)) return Failure(error);
+    }
+    const int64_t failedBefore = reports.summary().failed;
+    if (!app.ChooseCommand(kCommandName)) {
+      return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
+                     "' offers the command Extensions > Vantrel > Verilune...");
+    }
+    if (!driver->dialogShown()) return Failure("the Verilune dialog did not open");
+    if (driver->csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
+    // Every run the dialog starts ends in a message; none means the run was
+    // cut short inside the plug-in (a picker that failed, for one).
+    if (driver->messages().empty()) return Failure("the run ended without a result");
+    app.opens().Settle();
+    reports.EndSource(*driver);
+    status = host::Worse(status, driver->status());
+    if (one.source == host::CliSource::kFile && host::WantsReport(one) && status == host::kExitSuccess &&
+        (reports.summary().failed > failedBefore || (pluginWritesCsv && !ReportHasRows(options.csv)))) {
+      // The journal named it with its reason, unless the plug-in never got as
+      // far as asking the host to open it.
+      if (driver->namedFailures() == 0)
+        std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", one.path.c_str());
+      status = host::kExitFailure;
+    }
+    ExplainRun(*driver, openerFound, options.csv);
   }
-  if (!app.ChooseCommand(kCommandName)) {
-    return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
-                   "' offers the command Extensions > Vantrel > Verilune...");
+  if (std::string error; !reports.Finish(&error)) return Failure(error);
+  if (reports.holdsInformation()) {
+    std::fprintf(information, "%s\n", host::CliReports::SummaryText(reports.summary()).c_str());
+    std::fflush(information);
   }
-  if (!driver.dialogShown()) return Failure("the Verilune dialog did not open");
-  if (driver.csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
-  // Every run the dialog starts ends in a message; none means the run was
-  // cut short inside the plug-in (a picker that failed, for one).
-  if (driver.messages().empty()) return Failure("the run ended without a result");
-  app.opens().Settle();
-  host::ExitStatus status = driver.status();
-  if (options.source == host::CliSource::kFile && !options.csv.empty() && status == host::kExitSuccess &&
-      !ReportHasRows(options.csv)) {
-    // The journal named it with its reason, unless the plug-in never got as
-    // far as asking the host to open it.
-    if (driver.namedFailures() == 0)
-      std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", options.path.c_str());
-    status = host::kExitFailure;
-  }
-  ExplainRun(driver, openerFound, options.csv);
+  if (reports.summary().failed > 0) status = host::Worse(status, host::kExitFailure);
   return status;
 }
 

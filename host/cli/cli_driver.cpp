@@ -102,11 +102,16 @@ CliDriver::~CliDriver() {
 
 void CliDriver::Watch(OpenJournal& journal) {
   journal_ = &journal;
-  journal.Subscribe([this](const OpenRecord& record) {
+  subscription_ = journal.Subscribe([this](const OpenRecord& record) {
     if (record.outcome == OpenOutcome::kOpened) return;
     ++namedFailures_;
     PrintError("verilune: cannot open '" + record.path + "': " + record.reason);
   });
+}
+
+void CliDriver::Unwatch() {
+  if (journal_ != nullptr) journal_->Unsubscribe(subscription_);
+  journal_ = nullptr;
 }
 
 void CliDriver::PrintError(const std::string& line) {
@@ -164,9 +169,11 @@ int32_t CliDriver::PollInput(void* context, const VuiDialog*, VuiInput*) {
   if (!self->batchRunning_) return 0;
   ++self->batchFiles_;
   if (const int status = PendingInterrupt(); status != 0) {
+    // The file in hand has settled; one held back for a copy settles now.
+    if (self->journal_ != nullptr) self->journal_->Settle();
+    const std::string holders = self->onInterrupt_ ? self->onInterrupt_() : "'" + self->csv_ + "' holds";
     self->PrintError("verilune: interrupted after " + std::to_string(self->batchFiles_) + " of " +
-                     std::to_string(self->batchTotal_) + " files; '" + self->csv_ +
-                     "' holds the rows written so far");
+                     std::to_string(self->batchTotal_) + " files; " + holders + " the rows written so far");
     EndProcessNow(status);
   }
   return 0;
@@ -208,9 +215,11 @@ int32_t CliDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
   const MessageRoute route = RouteMessage(text, box->type);
   if (self->journal_ != nullptr) self->journal_->Settle();
   self->progress_.Clear();
-  std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
-  std::fprintf(stream, "%s\n", text.c_str());
-  std::fflush(stream);
+  if (!(route.toStandardOutput && self->holdInformation_)) {
+    std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
+    std::fprintf(stream, "%s\n", text.c_str());
+    std::fflush(stream);
+  }
   self->status_ = Worse(self->status_, route.status);
   self->messages_.push_back(text);
   if (text.starts_with(kNotCreated)) {
@@ -233,6 +242,7 @@ int32_t CliDriver::Pick(void* context, const VuiPicker* picker, VuiPickResult* r
     return VuiPickCancel;
   }
   self->pickedPath_ = self->csv_.c_str();
+  self->reportPicked_ = true;
   result->count = 1;
   result->paths = &self->pickedPath_;
   return VuiPickOk;

@@ -5,6 +5,7 @@
 #define HOST_CLI_CLI_DRIVER_H_
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +43,22 @@ class CliDriver {
   bool csvMissing() const { return csvMissing_; }
   // The texts of the message boxes shown, in order.
   const std::vector<std::string>& messages() const { return messages_; }
+  // The CSV report's save picker was answered with a file.
+  bool reportPicked() const { return reportPicked_; }
+  // Information messages (the plug-in's success and summary) are kept, not
+  // printed: the host reports the run itself.
+  void HoldInformation(bool hold) { holdInformation_ = hold; }
 
   // Prints a line for every file of the run that does not open or whose
   // checks fail, as the journal settles it; `journal` outlives the run, not
   // necessarily this driver.
   void Watch(OpenJournal& journal);
+  // Stops hearing of the journal, before a driver of the next source watches it.
+  void Unwatch();
+  // On an interrupt, before the process ends: ends the reports and answers
+  // what holds the rows written so far ("'all.csv' holds", "'r.json' and
+  // 'r.html' hold"). None: the CSV report the plug-in writes.
+  void OnInterrupt(std::function<std::string()> finish) { onInterrupt_ = std::move(finish); }
   // The failed files named so far.
   int namedFailures() const { return namedFailures_; }
   // The dialog's choice when its run was started; none before.
@@ -82,6 +94,8 @@ class CliDriver {
   const char* pickedPath_ = nullptr;
   bool remembered_ = false;
   OpenJournal* journal_ = nullptr;
+  size_t subscription_ = 0;
+  std::function<std::string()> onInterrupt_;
   int namedFailures_ = 0;
   std::optional<DialogChoice> choice_;
   std::optional<long> filesProcessed_;
@@ -91,6 +105,8 @@ class CliDriver {
   ExitStatus status_ = kExitSuccess;
   bool dialogShown_ = false;
   bool csvMissing_ = false;
+  bool reportPicked_ = false;
+  bool holdInformation_ = false;
   std::vector<std::string> messages_;
 };
 

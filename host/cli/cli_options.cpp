@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 std::string Absolute(const std::string& path) {
   if (path.empty()) return path;  // the plug-in has its own word for an empty path
+  if (path == "-") return path;   // standard output, for a report
   std::error_code ec;
   const fs::path absolute = fs::absolute(PathFromUtf8(path), ec);
   return ec ? path : Utf8FromPath(absolute.lexically_normal());
@@ -24,10 +25,18 @@ struct ParseState {
   CliParse parse;
   int sources = 0;
 
+  // The first source is the dialog's; every one runs in turn.
   void SetSource(CliSource source, const std::string& path) {
-    ++sources;
-    parse.options.source = source;
-    parse.options.path = path;
+    if (sources++ == 0) {
+      parse.options.source = source;
+      parse.options.path = path;
+    }
+    parse.options.sources.push_back({source, path});
+  }
+
+  void SetReport(const std::string& spelled, const std::string& value, std::string& report) {
+    report = Absolute(value);
+    if (value.empty()) parse.error = "option '" + spelled + "' needs a file name";
   }
 };
 
@@ -54,7 +63,10 @@ CliOptions& Options(ParseState& state) {
 }
 
 const OptionRow kSourceRows[] = {
-    {nullptr, nullptr, "PATH", "a PDF file, or a folder of PDF files\n", nullptr},
+    {nullptr, nullptr, "PATH",
+     "a PDF file, or a folder of PDF files; several PATHs (and\n"
+     "--file, --folder) run in turn into one report\n",
+     nullptr},
     {nullptr, "--file", "PDF", "check one PDF file\n",
      [](ParseState& s, const std::string&, const std::string& v) {
        s.SetSource(CliSource::kFile, Absolute(v));
@@ -77,13 +89,24 @@ const OptionRow kOptionRows[] = {
     {nullptr, "--no-recursive", nullptr, "leave them out, also when the dialog remembered them\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = false; }},
     {"-o", "--csv", "FILE",
-     "write the results to the CSV report FILE; without it a\n"
-     "single file or the active document is answered in a\n"
-     "message. An existing FILE is replaced; FILE may not be\n"
-     "the file checked, a name ending in .pdf, or a folder\n",
+     "write the results to the CSV report FILE; without a\n"
+     "report a single file or the active document is answered\n"
+     "in a message\n",
      [](ParseState& s, const std::string& spelled, const std::string& v) {
-       Options(s).csv = Absolute(v);
-       if (v.empty()) s.parse.error = "option '" + spelled + "' needs a file name";
+       s.SetReport(spelled, v, Options(s).csv);
+     }},
+    {nullptr, "--json", "FILE", "also (or instead) write a JSON report\n",
+     [](ParseState& s, const std::string& spelled, const std::string& v) {
+       s.SetReport(spelled, v, Options(s).json);
+     }},
+    {nullptr, "--html", "FILE",
+     "also (or instead) write a self-contained HTML page\n"
+     "FILE '-' is standard output (one report at most); every\n"
+     "message then goes to standard error. An existing report\n"
+     "is replaced; none may be a file checked, a name ending\n"
+     "in .pdf, or a folder\n",
+     [](ParseState& s, const std::string& spelled, const std::string& v) {
+       s.SetReport(spelled, v, Options(s).html);
      }},
     {nullptr, "--open", nullptr,
      "open the CSV report in its associated program afterwards\n"
@@ -152,7 +175,7 @@ void AppendRows(std::string& text, std::span<const OptionRow> rows) {
 
 std::string Usage() {
   std::string text =
-      "Usage: verilune [OPTIONS] [PATH]\n"
+      "Usage: verilune [OPTIONS] [PATH...]\n"
       "\n"
       "Tells, for PDF files, whether they are tagged and whether their XMP metadata\n"
       "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
@@ -219,8 +242,26 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       SourceFromPath(state, arg);
     }
   }
-  if (error.empty() && state.sources > 1) error = "give one source: PATH, --file, --folder or --active";
+  if (!error.empty()) return state.parse;
+  const CliOptions& o = state.parse.options;
+  const int toStandardOutput = (o.csv == "-") + (o.json == "-") + (o.html == "-");
+  bool active = false;
+  for (const CliSourceChoice& choice : o.sources) active = active || choice.source == CliSource::kActive;
+  if (toStandardOutput > 1) {
+    error = "only one report can go to standard output ('-')";
+  } else if (state.sources > 1 && active) {
+    error = "--active checks the one document it opens: give no other source";
+  } else if (state.sources > 1 && !WantsReport(o)) {
+    error = "several sources go into one report: name it with --csv, --json or --html";
+  } else if (o.open.value_or(false) &&
+             (o.csv == "-" || state.sources > 1 || (o.csv.empty() && WantsReport(o)))) {
+    error = "--open opens the CSV report the plug-in writes: give one source and --csv FILE";
+  }
   return state.parse;
+}
+
+bool WantsReport(const CliOptions& options) {
+  return !options.csv.empty() || !options.json.empty() || !options.html.empty();
 }
 
 namespace {
@@ -245,25 +286,47 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string CheckReportPath(const CliOptions& options) {
-  if (options.csv.empty()) return {};
-  const std::string& csv = options.csv;
-  const bool checkedFile = options.source == CliSource::kFile || options.source == CliSource::kActive;
-  if (checkedFile && !options.path.empty() && SameFile(csv, options.path)) {
-    return "the report '" + csv + "' would replace the file being checked; name another report";
-  }
-  // A report never takes a PDF's name: in a folder run it could be one of the
-  // files being checked, and anywhere it would destroy a document.
-  if (EndsWithPdfIgnoringCase(csv)) {
-    return "the report '" + csv + "' would replace a PDF file; name a report ending in .csv";
-  }
-  std::error_code ec;
-  if (fs::is_directory(PathFromUtf8(csv), ec)) {
-    return "the report '" + csv + "' is a folder; name a file in it";
+  struct Target {
+    const char* kind;
+    const char* ending;
+    const std::string* path;
+  };
+  const Target targets[] = {{"report", ".csv", &options.csv},
+                            {"JSON report", ".json", &options.json},
+                            {"HTML report", ".html", &options.html}};
+  for (const auto& [kind, ending, target] : targets) {
+    // Standard output replaces nothing.
+    if (target->empty() || *target == "-") continue;
+    const std::string& report = *target;
+    for (const CliSourceChoice& source : options.sources) {
+      const bool checkedFile = source.source == CliSource::kFile || source.source == CliSource::kActive;
+      if (checkedFile && !source.path.empty() && SameFile(report, source.path)) {
+        return std::string("the ") + kind + " '" + report +
+               "' would replace the file being checked; name another report";
+      }
+    }
+    // A report never takes a PDF's name: in a folder run it could be one of
+    // the files being checked, and anywhere it would destroy a document.
+    if (EndsWithPdfIgnoringCase(report)) {
+      return std::string("the ") + kind + " '" + report +
+             "' would replace a PDF file; name a report ending in " + ending;
+    }
+    std::error_code ec;
+    if (fs::is_directory(PathFromUtf8(report), ec)) {
+      return std::string("the ") + kind + " '" + report + "' is a folder; name a file in it";
+    }
   }
   return {};
 }
 
 std::string CheckSourcePaths(const CliOptions& options) {
+  for (const CliSourceChoice& choice : options.sources) {
+    CliOptions one = options;
+    one.source = choice.source;
+    one.path = choice.path;
+    one.sources.clear();
+    if (std::string error = CheckSourcePaths(one); !error.empty()) return error;
+  }
   std::error_code ec;
   switch (options.source) {
     case CliSource::kFile:

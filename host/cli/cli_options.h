@@ -10,12 +10,22 @@ namespace host {
 
 enum class CliSource { kRemembered, kFile, kFolder, kActive };
 
+struct CliSourceChoice {
+  CliSource source;
+  std::string path;
+};
+
 struct CliOptions {
+  // The first source given (or the remembered one); each of `sources` runs
+  // in turn through the dialog into the same reports.
   CliSource source = CliSource::kRemembered;
   std::string path;  // the file, folder or active document; made absolute
+  std::vector<CliSourceChoice> sources;
   // Unset: as the dialog remembered for a rerun, off for a named source.
   std::optional<bool> recursive;
-  std::string csv;  // empty: none given
+  std::string csv;  // empty: none given; "-": standard output
+  std::string json;
+  std::string html;
   std::optional<bool> open;
   bool protectedMode = false;
   std::string registryDir;
@@ -34,6 +44,9 @@ struct CliParse {
 // it is one, else a file. Paths are made absolute, so that the remembered
 // settings still hold when the next run starts elsewhere.
 CliParse ParseCommandLine(const std::vector<std::string>& args);
+
+// Whether the run writes any report (rather than answering in a message).
+bool WantsReport(const CliOptions& options);
 
 // Checks what needs the file system: --file not on a folder, --folder on an
 // existing folder. Answers a usage error, or empty.

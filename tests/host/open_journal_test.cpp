@@ -96,5 +96,19 @@ TEST_F(OpenJournalTest, ACopyRetriedInTheSandboxIsRecordedUnderItsSource) {
   EXPECT_EQ(records_[4].reason, "it needs a password");
 }
 
+// A driver of one source stops hearing before the next one's starts; the
+// reports, subscribed beside it, still hear every record.
+TEST_F(OpenJournalTest, AnUnsubscribedListenerHearsNothingMore) {
+  std::vector<std::string> first, second;
+  const size_t one = journal_.Subscribe([&](const OpenRecord& r) { first.push_back(r.path); });
+  journal_.NotOpened("/a.pdf", kASErrNeedPassword);
+  journal_.Unsubscribe(one);
+  journal_.Subscribe([&](const OpenRecord& r) { second.push_back(r.path); });
+  journal_.NotOpened("/b.pdf", kASErrBadPDF);
+  EXPECT_EQ(first, std::vector<std::string>{"/a.pdf"});
+  EXPECT_EQ(second, std::vector<std::string>{"/b.pdf"});
+  EXPECT_EQ(records_.size(), 2u);
+}
+
 }  // namespace
 }  // namespace host

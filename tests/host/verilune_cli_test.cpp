@@ -35,7 +35,8 @@ TEST_F(VeriluneCliTest, HelpVersionAndUsageErrors) {
       {{"--bogus"}, "verilune: unknown option '--bogus'\nTry 'verilune --help'.\n"},
       {{"--csv"}, "verilune: option '--csv' needs a value\nTry 'verilune --help'.\n"},
       {{"--file", "a.pdf", "--folder", "b"},
-       "verilune: give one source: PATH, --file, --folder or --active\nTry 'verilune --help'.\n"},
+       "verilune: several sources go into one report: name it with --csv, --json or --html\nTry 'verilune "
+       "--help'.\n"},
       {{"--folder", (verilune_.scratch() / "missing").string()},
        "verilune: no such folder: '" + (verilune_.scratch() / "missing").string() +
            "'\nTry 'verilune --help'.\n"},

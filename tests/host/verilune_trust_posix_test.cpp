@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -119,12 +120,23 @@ TEST_F(VeriluneTrustPosixTest, AnInterruptOnATerminalClearsTheProgressLine) {
   close(slave);
   ASSERT_GT(pid, 0);
   std::string screen;
+  std::mutex screenMutex;
   std::thread reader([&] {
     char buffer[4096];
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+      const std::lock_guard<std::mutex> lock(screenMutex);
       screen.append(buffer, static_cast<size_t>(n));
+    }
   });
-  AwaitRows(csv);
+  // The line is redrawn at a bounded rate: interrupt once it has been drawn.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (bool drawn = false; !drawn && std::chrono::steady_clock::now() < deadline;) {
+    {
+      const std::lock_guard<std::mutex> lock(screenMutex);
+      drawn = screen.find("] Processing") != std::string::npos;
+    }
+    if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_EQ(kill(pid, SIGINT), 0);
   int wait = 0;
   ASSERT_EQ(waitpid(pid, &wait, 0), pid);

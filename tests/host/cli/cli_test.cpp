@@ -67,10 +67,46 @@ TEST(CliOptionsTest, UsageErrors) {
       {{"-o"}, "option '-o' needs a value"},
       {{"--csv="}, "option '--csv' needs a file name"},
       {{"--open=yes"}, "option '--open' takes no value"},
-      {{"--file", "a.pdf", "--folder", "."}, "give one source: PATH, --file, --folder or --active"},
-      {{"a.pdf", "b.pdf"}, "give one source: PATH, --file, --folder or --active"},
+      {{"--file", "a.pdf", "--folder", "."},
+       "several sources go into one report: name it with --csv, --json or --html"},
+      {{"a.pdf", "b.pdf"}, "several sources go into one report: name it with --csv, --json or --html"},
+      {{"--json="}, "option '--json' needs a file name"},
+      {{"--html"}, "option '--html' needs a value"},
+      {{"a.pdf", "--csv", "-", "--html", "-"}, "only one report can go to standard output ('-')"},
+      {{"--active", "a.pdf", "b.pdf", "-o", "r.csv"},
+       "--active checks the one document it opens: give no other source"},
+      {{"a.pdf", "--json", "r.json", "--open"},
+       "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
+      {{"a.pdf", "-o", "-", "--open"},
+       "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
+      // Switching it off is always allowed.
+      {{"a.pdf", "b.pdf", "-o", "all.csv", "--no-open"}, ""},
+      {{"a.pdf", "--json", "r.json", "--open", "--no-open"}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
+}
+
+TEST(CliOptionsTest, SeveralSourcesAndReports) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path dir = temp.path();
+  const CliParse p = ParseCommandLine(
+      {"a.pdf", dir.string(), "--file", "b.pdf", "-r", "-o", "-", "--json", "r.json", "--html=r.html"});
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.options.sources.size(), 3u);
+  EXPECT_EQ(p.options.source, CliSource::kFile);
+  EXPECT_EQ(p.options.path, Abs("a.pdf"));
+  EXPECT_EQ(p.options.sources[1].source, CliSource::kFolder);
+  EXPECT_EQ(p.options.sources[1].path, Abs(dir));
+  EXPECT_EQ(p.options.sources[2].path, Abs("b.pdf"));
+  EXPECT_EQ(p.options.csv, "-") << "standard output stays as it is";
+  EXPECT_EQ(p.options.json, Abs("r.json"));
+  EXPECT_EQ(p.options.html, Abs("r.html"));
+  EXPECT_TRUE(WantsReport(p.options));
+  EXPECT_FALSE(WantsReport(ParseCommandLine({"a.pdf"}).options));
+  // Each source is checked: the third names a folder as a file.
+  EXPECT_EQ(
+      CheckSourcePaths(ParseCommandLine({"a.pdf", "b.pdf", "--file", dir.string(), "--json", "-"}).options),
+      "--file wants a PDF file, but '" + Abs(dir) + "' is a folder (use --folder)");
 }
 
 TEST(CliOptionsTest, SourcePathsOfTheWrongKind) {
@@ -134,6 +170,20 @@ TEST(CliOptionsTest, AReportThatWouldReplaceASourceIsRefused) {
       {{"--csv", (temp.path() / "again.Pdf").string()},
        "the report '" + Abs(temp.path() / "again.Pdf") + pdfRule},
       {{"--folder", dir, "--csv", dir}, "the report '" + dir + "' is a folder; name a file in it"},
+      // The host's reports follow the same rules, for every source of a run.
+      {{"--file", doc.string(), "--json", doc.string()},
+       "the JSON report '" + Abs(doc) + "' would replace the file being checked; name another report"},
+      {{dir, notes.string(), "--html", notes.string()},
+       "the HTML report '" + Abs(notes) + "' would replace the file being checked; name another report"},
+      {{"--folder", dir, "--json", (temp.path() / "r.pdf").string()},
+       "the JSON report '" + Abs(temp.path() / "r.pdf") +
+           "' would replace a PDF file; name a report ending in .json"},
+      {{"--folder", dir, "--html", dir}, "the HTML report '" + dir + "' is a folder; name a file in it"},
+      {{"--folder", dir, "--csv", old.string(), "--json", dir},
+       "the JSON report '" + dir + "' is a folder; name a file in it"},
+      // Standard output replaces nothing.
+      {{"--file", doc.string(), "--json", "-"}, ""},
+      {{"--file", doc.string(), "--html", "-"}, ""},
       // Replaced, as the save dialog's overwrite question answered yes.
       {{"--folder", dir, "--csv", old.string()}, ""},
       {{"--file", doc.string(), "--csv", (temp.path() / "doc.pdf.csv").string()}, ""},

@@ -1,0 +1,199 @@
+#include "host/cli/cli_reports.h"
+
+#include <random>
+#include <system_error>
+
+#include "host/reports/csv_report.h"
+#include "host/reports/html_report.h"
+#include "host/reports/json_report.h"
+#include "host/reports/report_platform.h"
+#include "host/utf8_path.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plug-in's message when it could not create its CSV report: it then
+// wrote no rows, and the file named may hold an older report.
+constexpr std::string_view kCsvNotCreated = "The CSV file could not be created:";
+
+reports::SourceKind KindOf(CliSource source) {
+  switch (source) {
+    case CliSource::kFile:
+      return reports::SourceKind::kFile;
+    case CliSource::kFolder:
+      return reports::SourceKind::kFolder;
+    case CliSource::kActive:
+      return reports::SourceKind::kActive;
+    case CliSource::kRemembered:
+      break;
+  }
+  return reports::SourceKind::kRemembered;
+}
+
+fs::path SpoolFile() {
+  const fs::path folder = reports::SpoolFolder();
+  if (folder.empty()) return {};
+  std::random_device random;
+  return folder / ("verilune-rows-" + std::to_string(random()) + std::to_string(random()) + ".csv");
+}
+
+}  // namespace
+
+CliReports::CliReports(const CliOptions& options) : options_(options) {
+  // The plug-in's own file can be read back only when it is a plain file
+  // (not, say, a device); otherwise the host's reports need the spool.
+  std::error_code ec;
+  const fs::path csv = PathFromUtf8(options.csv);
+  const bool csvReadable =
+      !options.csv.empty() && options.csv != "-" && (!fs::exists(csv, ec) || fs::is_regular_file(csv, ec));
+  const bool hostReports = !options.json.empty() || !options.html.empty();
+  spooled_ = WantsReport(options) && (options.sources.size() > 1 || options.csv.empty() ||
+                                      options.csv == "-" || (!csvReadable && hostReports));
+  // With the plug-in's CSV alone, only a single file's failure needs the
+  // record (a folder's summary tells its own).
+  bool singleFile = false;
+  for (const CliSourceChoice& choice : options.sources)
+    singleFile = singleFile || choice.source == CliSource::kFile;
+  recording_ = spooled_ || (csvReadable && (hostReports || singleFile));
+}
+
+CliReports::~CliReports() {
+  std::error_code ec;
+  if (!spool_.empty()) fs::remove(spool_, ec);
+}
+
+bool CliReports::Open(const std::string& version, std::string* error) {
+  std::vector<std::unique_ptr<reports::ReportWriter>> writers;
+  auto open = [&](const std::string& path, const char* what) -> std::unique_ptr<reports::ReportOutput> {
+    std::string reason;
+    std::unique_ptr<reports::ReportOutput> output = reports::ReportOutput::Open(path, &reason);
+    if (output == nullptr) *error = "cannot create the " + std::string(what) + " '" + path + "': " + reason;
+    return output;
+  };
+  if (spooled_ && !options_.csv.empty()) {
+    auto output = open(options_.csv, "CSV report");
+    if (output == nullptr) return false;
+    writers.push_back(std::make_unique<reports::CsvReportWriter>(std::move(output)));
+  }
+  if (!options_.json.empty()) {
+    auto output = open(options_.json, "JSON report");
+    if (output == nullptr) return false;
+    writers.push_back(std::make_unique<reports::JsonReportWriter>(std::move(output)));
+  }
+  if (!options_.html.empty()) {
+    auto output = open(options_.html, "HTML report");
+    if (output == nullptr) return false;
+    writers.push_back(
+        std::make_unique<reports::HtmlReportWriter>(std::move(output), reports::PathSeparators()));
+  }
+  if (spooled_) {
+    spool_ = SpoolFile();
+    if (spool_.empty()) {
+      *error = "no private temporary folder for the plug-in's rows";
+      return false;
+    }
+  }
+  recorder_ = std::make_unique<reports::RunRecorder>(std::move(writers));
+  reports::RunDescription run;
+  run.tool = "verilune";
+  run.version = version;
+  if (options_.sources.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
+  for (const CliSourceChoice& choice : options_.sources)
+    run.sources.push_back({KindOf(choice.source), choice.path});
+  run.recursive = options_.recursive.value_or(false);
+  run.protectedMode = options_.protectedMode;
+  recorder_->Begin(run);
+  return true;
+}
+
+size_t CliReports::SourceCount() const {
+  return options_.sources.empty() ? 1 : options_.sources.size();
+}
+
+CliOptions CliReports::SourceOptions(size_t index) const {
+  CliOptions one = options_;
+  if (!options_.sources.empty()) {
+    one.source = options_.sources[index].source;
+    one.path = options_.sources[index].path;
+  }
+  if (spooled_) {
+    one.csv = Utf8FromPath(spool_);
+    // Its rows are a temporary file, gone with the source: nothing to open,
+    // whatever the dialog remembered.
+    one.open = false;
+  }
+  return one;
+}
+
+std::FILE* CliReports::informationStream() const {
+  const bool taken = options_.csv == "-" || options_.json == "-" || options_.html == "-";
+  return taken ? stderr : stdout;
+}
+
+void CliReports::BeginSource(const CliDriver& driver) {
+  if (!recording_) return;
+  std::error_code ec;
+  if (spooled_) fs::remove(spool_, ec);
+  const fs::path csv = spooled_ ? spool_ : PathFromUtf8(options_.csv);
+  recorder_->BeginSource(csv, [&driver] { return driver.reportPicked(); });
+}
+
+void CliReports::EndSource(const CliDriver& driver) {
+  if (!recording_) return;
+  bool written = driver.reportPicked();
+  for (const std::string& message : driver.messages()) {
+    if (message.rfind(kCsvNotCreated, 0) == 0) written = false;
+  }
+  recorder_->EndSource(written);
+  std::error_code ec;
+  if (spooled_) fs::remove(spool_, ec);
+}
+
+bool CliReports::Finish(std::string* error) {
+  if (recorder_ == nullptr) return true;
+  if (recorder_->Finish()) return true;
+  *error = "a report could not be written completely; the disk may be full or no longer reachable";
+  return false;
+}
+
+std::string CliReports::FinishInterrupted(const CliDriver& driver) {
+  if (recorder_ != nullptr) {
+    if (recording_) recorder_->EndSource(driver.reportPicked());
+    std::string ignored;  // the interrupt is what the user hears of
+    Finish(&ignored);
+    recorder_.reset();
+  }
+  std::vector<std::string> names;
+  for (const std::string* report : {&options_.csv, &options_.json, &options_.html}) {
+    if (report->empty()) continue;
+    names.push_back(*report == "-" ? std::string("standard output") : "'" + *report + "'");
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text + (names.size() > 1 ? " hold" : " holds");
+}
+
+const reports::ReportSummary& CliReports::summary() const {
+  static const reports::ReportSummary kNone;
+  return recorder_ != nullptr ? recorder_->summary() : kNone;
+}
+
+std::string CliReports::SummaryText(const reports::ReportSummary& s) {
+  return "Processing complete.\nFiles processed: " + std::to_string(s.processed) +
+         "\nTagged: " + std::to_string(s.tagged) + "\nPDF/UA compliant: " + std::to_string(s.pdfUa) +
+         "\nPDF/A compliant: " + std::to_string(s.pdfA) + "\nFailed to open: " + std::to_string(s.failed);
+}
+
+void CliReports::Watch(OpenJournal& journal) {
+  journal.Subscribe([this](const OpenRecord& record) {
+    if (!recording_ || recorder_ == nullptr) return;
+    recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason);
+  });
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+// The JSON report, streamed: memory does not grow with the number of files.
+//
+// {"format":"verilune-report","format_version":1,"tool":…,"version":…,
+//  "path_rule":…,"sources":[{"kind":…,"path":…}],"options":{…},
+//  "files":[{"path":…,"opened":true,"tagged":…,"pdf_ua":…|null,"pdf_a":…|null}
+//           |{"path":…,"opened":…,"reason":…}],
+//  "summary":{"files_processed":…,"tagged":…,"pdf_ua":…,"pdf_a":…,"failed":…}}
+//
+// Paths whose bytes are not UTF-8 follow kPathRule.
+#ifndef HOST_REPORTS_JSON_REPORT_H_
+#define HOST_REPORTS_JSON_REPORT_H_
+
+#include <memory>
+
+#include "host/reports/report_output.h"
+#include "host/reports/report_writer.h"
+
+namespace reports {
+
+extern const char kPathRule[];
+
+class JsonReportWriter : public ReportWriter {
+ public:
+  explicit JsonReportWriter(std::unique_ptr<ReportOutput> output);
+  ~JsonReportWriter() override;
+
+  void Begin(const RunDescription& run) override;
+  void Add(const FileRecord& record, const CsvRecord* row) override;
+  bool Finish(const ReportSummary& summary) override;
+
+ private:
+  struct State;
+  std::unique_ptr<ReportOutput> output_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace reports
+
+#endif  // HOST_REPORTS_JSON_REPORT_H_

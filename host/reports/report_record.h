@@ -1,0 +1,56 @@
+// One file of a run as the host's reports tell it, the run they describe, and
+// the five counts the plug-in's own summary shows.
+#ifndef HOST_REPORTS_REPORT_RECORD_H_
+#define HOST_REPORTS_REPORT_RECORD_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reports {
+
+struct FileRecord {
+  // The path as the plug-in received it: the platform's bytes, which need not
+  // be valid UTF-8.
+  std::string path;
+  bool opened = false;
+  // The three answers, present when the checks ran to the end.
+  bool checked = false;
+  bool tagged = false;
+  std::optional<std::string> pdfUa;  // none: not identified ("No")
+  std::optional<std::string> pdfA;
+  // Why there are no answers; empty when checked.
+  std::string reason;
+};
+
+struct ReportSummary {
+  int64_t processed = 0;
+  int64_t tagged = 0;
+  int64_t pdfUa = 0;
+  int64_t pdfA = 0;
+  int64_t failed = 0;
+
+  void Add(const FileRecord& record);
+};
+
+enum class SourceKind { kFile, kFolder, kActive, kRemembered };
+
+struct RunSource {
+  SourceKind kind = SourceKind::kFile;
+  std::string path;  // empty for the remembered source
+};
+
+struct RunDescription {
+  std::string tool;
+  std::string version;
+  std::vector<RunSource> sources;
+  bool recursive = false;
+  bool protectedMode = false;
+};
+
+const char* SourceKindName(SourceKind kind);
+
+}  // namespace reports
+
+#endif  // HOST_REPORTS_REPORT_RECORD_H_

@@ -1,0 +1,62 @@
+// Turns what the host sees of a run into one record per file, in the run's
+// order, and hands each to the reports: the host's record of each file the
+// plug-in opened (settled when it closed or failed to open), and the rows
+// the plug-in writes to its CSV report, read back as they are written.
+//
+// When a file's checks succeed the plug-in writes and flushes its row before
+// closing it, so the rows read when a file settles are that file's; a file
+// that did not open, or that closed without a row, has none.
+#ifndef HOST_REPORTS_RUN_RECORDER_H_
+#define HOST_REPORTS_RUN_RECORDER_H_
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/reports/csv_records.h"
+#include "host/reports/report_writer.h"
+
+namespace reports {
+
+inline constexpr char kReasonChecksFailed[] = "it opened, but checking it raised a host error";
+
+class RunRecorder {
+ public:
+  explicit RunRecorder(std::vector<std::unique_ptr<ReportWriter>> writers);
+
+  void Begin(const RunDescription& run);
+
+  // One source's run through the dialog starts: its rows go to `csv`, which
+  // holds them (and not an older report) once `csvReady` answers true.
+  void BeginSource(std::filesystem::path csv, std::function<bool()> csvReady);
+  // The host's record of one file settled: `opened` when the host opened it;
+  // `reason` why it failed (empty when nothing failed).
+  void FileSettled(const std::string& path, bool opened, const std::string& reason);
+  // `csvWritten` false: the plug-in did not create its report, so nothing it
+  // checked in this source was reported.
+  void EndSource(bool csvWritten);
+
+  // Ends every report; false when one could not be written completely.
+  bool Finish();
+
+  const ReportSummary& summary() const { return summary_; }
+
+ private:
+  // Answers how many rows it took.
+  size_t ReadRows();
+  void TakeRow(const CsvRecord& row);
+  void Emit(const FileRecord& record, const CsvRecord* row);
+
+  std::vector<std::unique_ptr<ReportWriter>> writers_;
+  std::unique_ptr<CsvFileTail> tail_;
+  std::function<bool()> csvReady_;
+  bool headerSeen_ = false;
+  ReportSummary summary_;
+};
+
+}  // namespace reports
+
+#endif  // HOST_REPORTS_RUN_RECORDER_H_

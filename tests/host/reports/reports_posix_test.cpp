@@ -1,0 +1,439 @@
+// The HTML report as a person sees it: loaded in a real browser (headless
+// Chromium), its counts, its sorting and filtering, its lazily drawn rows,
+// with a screenshot and a printout kept as artifacts. Also the path rule for
+// names that are not UTF-8, which only POSIX file systems can hold, and the
+// reports of a confined run, which only the POSIX host confines.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "host/reports/html_report.h"
+#include "tests/host/reports/reports_cli_support.h"
+#include "tests/support/child_process.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+constexpr char kChromium[] = "/usr/bin/chromium";
+
+fs::path ArtifactsFolder() {
+  const fs::path folder = (testing_support::ExecutableDir() / ".." / "test-artifacts").lexically_normal();
+  fs::create_directories(folder);
+  return folder;
+}
+
+class ReportsPosixTest : public ::testing::Test {
+ protected:
+  // Runs Chromium headless on `page` (with `fragment` after '#') and answers
+  // its standard output; `extra` chooses what it makes.
+  std::string Chromium(const fs::path& page, const std::string& fragment,
+                       const std::vector<std::string>& extra) {
+    const fs::path profile = verilune_.scratch() / ("chromium-profile-" + std::to_string(++runs_));
+    std::vector<std::string> args = {"--headless",
+                                     "--no-sandbox",
+                                     "--disable-gpu",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--no-first-run",
+                                     "--user-data-dir=" + profile.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("file://" + page.string() + (fragment.empty() ? "" : "#" + fragment));
+    const fs::path captures = verilune_.scratch() / "chromium-captures";
+    fs::create_directories(captures);
+    const testing_support::CapturedRun run = testing_support::RunCaptured(kChromium, args, captures);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  }
+  std::string Dom(const fs::path& page, const std::string& fragment = {}) {
+    const std::string dom = Chromium(page, fragment, {"--dump-dom"});
+    EXPECT_NE(dom.find("data-ready=\"yes\""), std::string::npos) << "the page's script did not finish";
+    return dom;
+  }
+
+  InstalledVerilune verilune_;
+  int runs_ = 0;
+};
+
+// The text of the element with `id` (no nested elements).
+std::string TextOf(const std::string& dom, const std::string& id) {
+  const std::regex pattern("id=\"" + id + "\"[^>]*>([^<]*)<");
+  std::smatch match;
+  return std::regex_search(dom, match, pattern) ? match[1].str() : "(no #" + id + ")";
+}
+
+// The headline count of card `id`.
+std::string CountOf(const std::string& dom, const std::string& id) {
+  const std::regex pattern("id=\"" + id + "\">.*?<span class=\"n\">([0-9]+)</span>");
+  std::smatch match;
+  return std::regex_search(dom, match, pattern) ? match[1].str() : "(no #" + id + ")";
+}
+
+struct DrawnRow {
+  int index;
+  std::string firstCell;
+  std::string lastCell;
+};
+
+// The drawn rows of table `id`, in order.
+std::vector<DrawnRow> RowsOf(const std::string& dom, const std::string& id) {
+  const size_t begin = dom.find("id=\"" + id + "\"");
+  const std::string table = dom.substr(begin, dom.find("</table>", begin) - begin);
+  const std::regex row("<tr data-row=\"([0-9]+)\"[^>]*>(.*?)</tr>");
+  const std::regex cell("<td[^>]*>([^<]*)</td>");
+  std::vector<DrawnRow> rows;
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
+    const std::string cells = (*it)[2].str();
+    std::vector<std::string> texts;
+    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
+      texts.push_back((*c)[1].str());
+    rows.push_back(
+        {std::stoi((*it)[1].str()), texts.empty() ? "" : texts.front(), texts.empty() ? "" : texts.back()});
+  }
+  return rows;
+}
+
+std::vector<std::string> FirstCells(const std::vector<DrawnRow>& rows) {
+  std::vector<std::string> cells;
+  for (const DrawnRow& r : rows) cells.push_back(r.firstCell);
+  return cells;
+}
+
+TEST_F(ReportsPosixTest, TheSamplesPage) {
+  const fs::path page = verilune_.scratch() / "samples.html";
+  ASSERT_EQ(verilune_.Run({InstalledSamples().string(), "-r", "--html", page.string()}).exitCode, 1);
+
+  std::string dom = Dom(page);
+  EXPECT_EQ(CountOf(dom, "count-processed"), "12");
+  EXPECT_EQ(CountOf(dom, "count-tagged"), "5");
+  EXPECT_EQ(CountOf(dom, "count-pdfua"), "2");
+  EXPECT_EQ(CountOf(dom, "count-pdfa"), "5");
+  EXPECT_EQ(CountOf(dom, "count-failed"), "2");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 12 of 12 files");
+  EXPECT_EQ(TextOf(dom, "folders-shown"), "Showing 5 of 5 folders");
+  std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  ASSERT_EQ(rows.size(), 12u);
+  // Shown below the folder all files share.
+  EXPECT_EQ(TextOf(dom, "files-base"), "Paths below " + InstalledSamples().string() + "/");
+  std::vector<std::string> paths = FirstCells(rows);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "archive/older/pdfa-1b.pdf"), paths.end());
+
+  // Sorting: files by path, down; folders by their share of failures, down.
+  dom = Dom(page, "sort=path:desc&fsort=failed:desc");
+  std::vector<std::string> sorted = paths;
+  std::sort(sorted.rbegin(), sorted.rend());
+  EXPECT_EQ(FirstCells(RowsOf(dom, "files-table")), sorted);
+  EXPECT_NE(dom.find("data-key=\"path\" aria-sort=\"descending\""), std::string::npos);
+  rows = RowsOf(dom, "folders-table");
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].firstCell, "problems");
+  EXPECT_EQ(rows[0].lastCell, "2 (66.7%)");
+
+  // The failed files, with their reasons.
+  dom = Dom(page, "filter=failed&sort=path:asc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 2 of 12 files");
+  rows = RowsOf(dom, "files-table");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].firstCell, "problems/damaged.pdf");
+  EXPECT_EQ(rows[0].lastCell, "not a PDF, or damaged beyond repair");
+  EXPECT_EQ(rows[1].firstCell, "problems/password.pdf");
+  EXPECT_EQ(rows[1].lastCell, "it needs a password");
+
+  // Text filter (any case) and a kind together, sorted up.
+  dom = Dom(page, "q=ARCHIVE&filter=pdfa&sort=path:asc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 3 of 12 files");
+  EXPECT_EQ(
+      FirstCells(RowsOf(dom, "files-table")),
+      (std::vector<std::string>{"archive/older/pdfa-1b.pdf", "archive/pdfa-2b.pdf", "archive/pdfa-4.pdf"}));
+
+  // Kept for a person to look at.
+  const fs::path shot = ArtifactsFolder() / "reports-samples-page.png";
+  const fs::path printout = ArtifactsFolder() / "reports-samples-page.pdf";
+  fs::remove(shot);
+  fs::remove(printout);
+  Chromium(page, {}, {"--screenshot=" + shot.string(), "--window-size=1280,1600", "--hide-scrollbars"});
+  Chromium(page, {}, {"--print-to-pdf=" + printout.string(), "--no-pdf-header-footer"});
+  const std::string png = ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(ReadFile(printout).substr(0, 5), "%PDF-");
+}
+
+std::string LargeName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/corpus/f%03d/doc%06d.pdf", i % 1000, i);
+  return name;
+}
+
+bool LargeFails(int i) {
+  return i % 97 == 0;
+}
+
+TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
+  const fs::path page = verilune_.scratch() / "large.html";
+  constexpr int kFiles = 100000;
+  {
+    reports::HtmlReportWriter writer(
+        [&] {
+          std::string error;
+          return reports::ReportOutput::Open(page.string(), &error);
+        }(),
+        "/");
+    writer.Begin({"verilune", "test", {{reports::SourceKind::kFolder, "/corpus"}}, true, false});
+    reports::ReportSummary summary;
+    for (int i = 0; i < kFiles; ++i) {
+      reports::FileRecord r;
+      r.path = LargeName(i);
+      r.opened = true;
+      r.checked = !LargeFails(i);
+      r.reason = r.checked ? "" : "not a PDF, or damaged beyond repair";
+      r.tagged = i % 3 == 0;
+      if (i % 5 == 0) r.pdfUa = "PDF/UA-1";
+      if (i % 7 == 0) r.pdfA = "PDF/A-2b";
+      summary.Add(r);
+      writer.Add(r, nullptr);
+    }
+    ASSERT_TRUE(writer.Finish(summary));
+  }
+  std::string dom = Dom(page);
+  EXPECT_EQ(CountOf(dom, "count-processed"), "100000");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 100000 of 100000 files");
+  EXPECT_EQ(TextOf(dom, "folders-shown"), "Showing 1000 of 1000 folders");
+  std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  EXPECT_GT(rows.size(), 10u);
+  EXPECT_LT(rows.size(), 200u) << "only the rows in view are drawn";
+  EXPECT_EQ(rows.front().index, 0);
+  EXPECT_LT(RowsOf(dom, "folders-table").size(), 200u);
+
+  // Scrolled to the middle: the rows there, and still only a few.
+  dom = Dom(page, "scroll=50000");
+  rows = RowsOf(dom, "files-table");
+  EXPECT_LT(rows.size(), 200u);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.front().index, 50000);
+  EXPECT_GE(rows.back().index, 50000);
+  for (const DrawnRow& r : rows) EXPECT_EQ("/corpus/" + r.firstCell, LargeName(r.index));
+
+  std::vector<std::string> failed;
+  for (int i = 0; i < kFiles; ++i) {
+    if (LargeFails(i)) failed.push_back(LargeName(i));
+  }
+  std::sort(failed.rbegin(), failed.rend());
+  dom = Dom(page, "filter=failed&sort=path:desc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing " + std::to_string(failed.size()) + " of 100000 files");
+  rows = RowsOf(dom, "files-table");
+  ASSERT_GT(rows.size(), 10u);
+  for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ("/corpus/" + rows[k].firstCell, failed[k]);
+}
+
+TEST_F(ReportsPosixTest, APathThatIsNotUtf8KeepsItsBytes) {
+  const fs::path folder = verilune_.scratch() / "latin1";
+  fs::create_directories(folder);
+  const std::string name = "caf\xE9.pdf";
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / name);
+  const fs::path json = verilune_.scratch() / "latin1.json";
+  const testing_support::CapturedRun run = verilune_.Run({folder.string(), "--json", json.string()});
+  rapidjson::Document doc;
+  ParseJson(ReadFile(json), &doc);
+  ASSERT_EQ(doc["files"].Size(), 1u) << run.out << run.err;
+  const auto& file = doc["files"][0];
+  ASSERT_TRUE(file.HasMember("path_base64"));
+  EXPECT_EQ(std::string(file["path"].GetString()), folder.string() + "/caf\xEF\xBF\xBD.pdf");
+  // Decoded, the bytes name the file.
+  const std::string encoded = file["path_base64"].GetString();
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : encoded) {
+    if (c == '=') break;
+    bits = bits << 6 | static_cast<uint32_t>(kAlphabet.find(c));
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  EXPECT_EQ(bytes, folder.string() + "/" + name);
+  EXPECT_TRUE(fs::exists(bytes));
+}
+
+TEST_F(ReportsPosixTest, AConfinedRunReportsEachFileOnce) {
+  // The sandboxed plug-in retries a file it cannot open from a temporary
+  // copy; the reports tell that as one file, and its rows come through the
+  // private temporary folder, the one place left to write.
+  const testing_support::CapturedRun run =
+      RunRaw(verilune_, {"--protected-mode", InstalledSamples().string(), "-r", "--json", "-"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  rapidjson::Document doc;
+  ParseJson(run.out, &doc);
+  EXPECT_TRUE(doc["options"]["protected_mode"].GetBool());
+  EXPECT_EQ(doc["files"].Size(), 12u);
+  EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), 12);
+  EXPECT_EQ(doc["summary"]["failed"].GetInt(), 2);
+  for (const auto& f : doc["files"].GetArray()) {
+    const std::string path = f["path"].GetString();
+    EXPECT_EQ(path.find("VantrelVerilune-"), std::string::npos) << "a temporary copy reported as a file";
+    if (f.HasMember("reason")) {
+      // The copy's reason, in the host's words for every failed open.
+      const std::string reason = f["reason"].GetString();
+      EXPECT_TRUE(reason == "not a PDF, or damaged beyond repair" || reason == "it needs a password")
+          << reason;
+    }
+  }
+  EXPECT_NE(run.err.find("Files processed: 12"), std::string::npos) << run.err;
+  // The plug-in's rows are gone with the run.
+  for (const auto& entry : fs::recursive_directory_iterator(verilune_.scratch())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("verilune-rows-", 0), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(ReportsPosixTest, ACsvThatIsADeviceIsNeverReadBack) {
+  // The plug-in's file cannot give its rows back (reading /dev/full never
+  // ends): the host's reports take them from the spool instead, and the
+  // device's write failure is the host's to tell.
+  const fs::path json = verilune_.scratch() / "device.json";
+  const testing_support::CapturedRun run = verilune_.Run(
+      {"--folder", (InstalledSamples() / "archive").string(), "--csv", "/dev/full", "--json", json.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(
+      run.err,
+      "verilune: a report could not be written completely; the disk may be full or no longer reachable\n");
+  rapidjson::Document doc;
+  ParseJson(ReadFile(json), &doc);
+  EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), 2);
+  EXPECT_EQ(doc["summary"]["failed"].GetInt(), 0);
+}
+
+long Lines(const std::string& text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Starts the installed program on `args`, standard output to nothing and
+// standard error to `errFd`.
+pid_t Start(std::vector<std::string> args, int errFd) {
+  args.insert(args.begin(), InstalledProgram().string());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// An interrupted run still ends the host's reports, and the message names
+// every report that holds the rows written so far.
+TEST_F(ReportsPosixTest, AnInterruptEndsEveryReportAndNamesThem) {
+  constexpr int kFiles = 20000;
+  const fs::path folder = verilune_.scratch() / "many";
+  fs::create_directories(folder);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "00000.pdf");
+  for (int i = 1; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.pdf", i);
+    fs::create_hard_link(folder / "00000.pdf", folder / name);
+  }
+  struct Case {
+    std::string name;
+    bool csvOnStdout;  // the host writes the CSV too
+  };
+  for (const Case& c : {Case{"own", false}, Case{"host", true}}) {
+    const fs::path csv = verilune_.scratch() / (c.name + ".csv");
+    const fs::path json = verilune_.scratch() / (c.name + ".json");
+    const fs::path html = verilune_.scratch() / (c.name + ".html");
+    const fs::path err = verilune_.scratch() / "err.txt";
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(errFd, 0);
+    std::vector<std::string> args = {"--folder",    folder.string(), "--json",
+                                     json.string(), "--html",        html.string()};
+    if (!c.csvOnStdout) args.insert(args.end(), {"--csv", csv.string()});
+    const pid_t pid = Start(args, errFd);
+    close(errFd);
+    ASSERT_GT(pid, 0);
+    // Rows in the JSON report: the batch is under way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile(json).find("\"tagged\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    int wait = 0;
+    ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wait)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(wait), 130);
+
+    rapidjson::Document doc;
+    ParseJson(ReadFile(json), &doc);
+    ASSERT_TRUE(doc.HasMember("files"));
+    const long rows = static_cast<long>(doc["files"].Size());
+    EXPECT_GE(rows, 1);
+    EXPECT_LT(rows, kFiles) << "the run was meant to be cut short";
+    EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), rows);
+    const std::string page = ReadFile(html);
+    EXPECT_EQ(page.substr(page.size() - 15), "</body></html>\n") << "the page is ended";
+    const std::string holders =
+        c.csvOnStdout ? "'" + json.string() + "' and '" + html.string() + "' hold"
+                      : "'" + csv.string() + "', '" + json.string() + "' and '" + html.string() + "' hold";
+    EXPECT_EQ(ReadFile(err), "verilune: interrupted after " + std::to_string(rows) + " of " +
+                                 std::to_string(kFiles) + " files; " + holders +
+                                 " the rows written so far\n");
+    if (!c.csvOnStdout) {
+      EXPECT_EQ(Lines(ReadFile(csv)) - 1, rows) << "the reports agree row for row";
+    }
+  }
+}
+
+// Confined, the process writes only what was opened or made before: the
+// host's reports, the plug-in's own CSV (the one file granted) or its rows in
+// the private temporary folder when the host writes the CSV of several sources.
+TEST_F(ReportsPosixTest, ConfinedRunsWriteEveryReportKind) {
+  const fs::path samples = InstalledSamples();
+  struct Case {
+    std::string name;
+    std::vector<std::string> sources;
+    int files;
+  };
+  const Case cases[] = {
+      {"one", {(samples / "archive").string()}, 2},
+      {"several",
+       {(samples / "tagged.pdf").string(), (samples / "untagged.pdf").string(),
+        (samples / "archive").string()},
+       4},
+  };
+  for (const Case& c : cases) {
+    const fs::path csv = verilune_.scratch() / (c.name + ".csv");
+    const fs::path json = verilune_.scratch() / (c.name + ".json");
+    const fs::path html = verilune_.scratch() / (c.name + ".html");
+    std::vector<std::string> args = {"--protected-mode", "--csv",  csv.string(), "--json",
+                                     json.string(),      "--html", html.string()};
+    args.insert(args.end(), c.sources.begin(), c.sources.end());
+    const testing_support::CapturedRun run = verilune_.Run(args);
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    rapidjson::Document doc;
+    ParseJson(ReadFile(json), &doc);
+    ASSERT_TRUE(doc.HasMember("files")) << c.name;
+    EXPECT_TRUE(doc["options"]["protected_mode"].GetBool());
+    EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), c.files) << c.name;
+    EXPECT_EQ(CheckedFiles(doc), CsvFiles(CsvRecords(ReadFile(csv)))) << c.name;
+    EXPECT_NE(ReadFile(html).find("</body></html>"), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
