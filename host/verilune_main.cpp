@@ -11,6 +11,7 @@
 #include "host/cli_options.h"
 #include "host/command_line.h"
 #include "host/confinement.h"
+#include "host/gui/window_entry.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
@@ -49,6 +50,7 @@ int Run(const host::CliOptions& options) {
   std::string chosen = options.pluginsDir;
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
+  if (options.gui) return host::gui::RunWindowHost({options, pluginsFolder, programFolder});
 
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded.
