@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <set>
@@ -17,10 +18,7 @@ constexpr qint64 kStuckAfterMs = 90'000;
 
 }  // namespace
 
-Person::Person(std::function<void()> onStuck) : onStuck_(std::move(onStuck)) {
-  timer_.setInterval(20);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-}
+Person::Person(std::function<void()> onStuck) : onStuck_(std::move(onStuck)) {}
 
 Person::~Person() = default;
 
@@ -31,23 +29,36 @@ Person& Person::Then(std::string what, Step step) {
 
 void Person::Start() {
   sinceLastStep_.start();
-  timer_.start();
+  QTimer::singleShot(20, &ticks_, [this] { Tick(); });
+}
+
+void Person::Advance() {
+  ++next_;
+  sinceLastStep_.restart();
 }
 
 void Person::Tick() {
+  if (done()) return;
+  QTimer::singleShot(20, &ticks_, [this] { Tick(); });
   if (!stuckAt_.empty()) {
     onStuck_();
     return;
   }
-  if (steps_.empty()) {
-    timer_.stop();
-    return;
+  // Tried again while its own action runs: that action has opened a modal
+  // dialog, so the step is done and the next one answers the dialog.
+  if (acting_ == next_) {
+    Advance();
+    if (done()) return;
   }
-  if (steps_.front().step()) {
-    steps_.pop_front();
-    sinceLastStep_.restart();
-  } else if (sinceLastStep_.elapsed() > kStuckAfterMs) {
-    stuckAt_ = steps_.front().what;
+  const size_t step = next_;
+  const size_t outer = acting_;
+  acting_ = step;
+  const bool acted = steps_[step].step();
+  acting_ = outer;
+  if (acted && next_ == step) {
+    Advance();
+  } else if (!acted && sinceLastStep_.elapsed() > kStuckAfterMs) {
+    stuckAt_ = steps_[step].what;
     onStuck_();
   }
 }

@@ -1,15 +1,17 @@
 // A person at the screen, for tests of real windows: a list of steps, each
 // waiting until what it needs is on screen and then acting on it through
 // the real widgets. Steps are tried from Qt's event loop, so they run inside
-// modal dialogs and between the files of a run as the event loop does.
+// modal dialogs and between the files of a run as the event loop does; each
+// try schedules the next first, so a step whose action opens a modal dialog
+// is followed by the steps that answer it.
 #ifndef TESTS_HOST_GUI_PERSON_H_
 #define TESTS_HOST_GUI_PERSON_H_
 
 #include <QElapsedTimer>
-#include <QTimer>
-#include <deque>
+#include <QObject>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 class QPixmap;
@@ -28,21 +30,26 @@ class Person {
 
   Person& Then(std::string what, Step step);
   void Start();
-  bool done() const { return steps_.empty(); }
+  bool done() const { return next_ >= steps_.size(); }
   // The step that never happened, or empty.
   const std::string& stuckAt() const { return stuckAt_; }
 
  private:
   void Tick();
+  void Advance();
 
   struct Pending {
     std::string what;
     Step step;
   };
-  std::deque<Pending> steps_;
+  std::vector<Pending> steps_;
+  size_t next_ = 0;
+  // The step whose action is running; an action that opens a modal dialog
+  // runs on inside it while later steps answer that dialog.
+  size_t acting_ = SIZE_MAX;
   std::function<void()> onStuck_;
   std::string stuckAt_;
-  QTimer timer_;
+  QObject ticks_;  // pending ticks go with the person
   QElapsedTimer sinceLastStep_;
 };
 

@@ -65,7 +65,7 @@ class VeriluneGuiTest : public ::testing::Test {
 TEST_F(VeriluneGuiTest, ShowsTheDialogOverItsWindowWithThePathPreselectedAndQuitsFromTheKeyboard) {
   const std::string folder = fs::path(VERILUNE_SAMPLES_DIR).lexically_normal().string();
   testing_support::ChildProcess program;
-  ASSERT_TRUE(program.Start(testing_support::ProgramPath("verilune"), "--gui --recursive " + folder,
+  ASSERT_TRUE(program.Start(testing_support::ProgramPath("verilune"), " --gui --recursive " + folder,
                             temp_.path() / "stderr.txt"));
 
   const std::string dialog = WaitForWindow("Verilune");
