@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -380,6 +382,33 @@ TEST_F(QtWindowTest, CurrentPdfIsOfferedOnceFileOpenMadeADocumentActive) {
   EXPECT_EQ(offeredBefore, 0) << "no document: Current PDF is disabled";
   EXPECT_EQ(offeredAfter, 1) << "a document is active: Current PDF is enabled";
   EXPECT_EQ(chosenAfter, 1) << "first use with a document active selects it";
+}
+
+TEST_F(QtWindowTest, TheMouseRestingOnAControlShowsThePlugInsTipForIt) {
+  QString tip;
+  Person person([this] { Unstick(); });
+  person
+      .Then("rest the mouse on Export/Check",
+            [&] {
+              TemplateDialog* dialog = Dialog();
+              if (dialog == nullptr) return false;
+              QWidget* run = Control<QWidget>(dialog, 109);
+              const QPoint at = run->rect().center();
+              QHelpEvent rest(QEvent::ToolTip, at, run->mapToGlobal(at));
+              QApplication::sendEvent(run, &rest);
+              return true;
+            })
+      .Then("read the tip",
+            [&] {
+              if (!QToolTip::isVisible()) return false;
+              tip = QToolTip::text();
+              return true;
+            })
+      .Then("close the dialog", CloseDialog());
+  person.Start();
+  EXPECT_TRUE(window_->ChooseVerilune());
+  ASSERT_TRUE(person.done()) << "the person got stuck at: " << person.stuckAt();
+  EXPECT_EQ(tip, QStringLiteral("Verilune and export results"));
 }
 
 struct BoxCase {
