@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -122,6 +124,12 @@ class QtWindowTest : public ::testing::Test {
       if (filters != nullptr) *filters = picker->nameFilters();
       name->setFocus();
       QTest::keyClicks(name, QString::fromStdString(path.string()));
+      // The name field's completion list, when its file listing came in
+      // while typing, would take the Return; a person would dismiss it first.
+      if (QCompleter* completer = name->completer();
+          completer != nullptr && completer->popup()->isVisible()) {
+        QTest::keyClick(completer->popup(), Qt::Key_Escape);
+      }
       QTest::keyClick(name, Qt::Key_Return);
       return true;
     };
