@@ -47,6 +47,8 @@ const char kUsage[] =
     "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
     "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
     "      --menus          load the plug-ins, show the menu bar and stop\n"
+    "      --gui            show the host window with its menus and open the dialog\n"
+    "                       in it; the source given is preselected there\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -109,6 +111,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (arg == "--menus") {
       if (noValue()) o.menus = true;
+    } else if (arg == "--gui") {
+      if (noValue()) o.gui = true;
     } else if (arg == "--open") {
       if (noValue()) o.open = true;
     } else if (arg == "--protected-mode") {
@@ -132,6 +136,9 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (parse.error.empty() && sources > 1) parse.error = "give one source: PATH, --file, --folder or --active";
+  // In the window the user names the report and opens it; the menus are shown.
+  if (parse.error.empty() && o.gui && (!o.csv.empty() || o.open || o.menus))
+    parse.error = "--gui takes no --csv, --open or --menus: the window asks for them";
   return parse;
 }
 

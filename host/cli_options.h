@@ -20,6 +20,7 @@ struct CliOptions {
   std::string registryDir;
   std::string pluginsDir;
   bool menus = false;  // list the menu bar and stop
+  bool gui = false;    // the host window with the dialog, drawn by the windowing driver
   bool help = false;
   bool version = false;
 };

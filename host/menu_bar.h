@@ -66,6 +66,9 @@ class MenuBar {
   void SetExecute(AVMenuItem item, ASCallbackOpaque* callback, void* clientData);
   ASInt32 Title(AVMenuItem item, char* buffer, ASInt32 bufferSize);
 
+  // The top-level menus, in order (a windowed host draws them).
+  const std::vector<AVMenuOpaque*>& TopMenus() const { return top_; }
+
   // The items reachable from the menu bar whose name is `name`, in menu
   // order (depth first).
   std::vector<AVMenuItem> FindItems(std::string_view name);

@@ -11,6 +11,7 @@
 #include "host/cli_options.h"
 #include "host/command_line.h"
 #include "host/confinement.h"
+#include "host/gui/run_gui.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
@@ -128,5 +129,6 @@ int main(int argc, char** argv) {
   }
   if (const std::string error = host::CheckSourcePaths(parse.options); !error.empty())
     return UsageError(error);
+  if (parse.options.gui) return host::RunGui(parse.options);
   return Run(parse.options);
 }
