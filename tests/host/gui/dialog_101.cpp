@@ -9,7 +9,8 @@ TemplateDialog Dialog101() {
   TemplateDialog dialog{t.caption, t.fontName, t.fontPoints, t.cx, t.cy, {}};
   for (std::size_t i = 0; i < t.controlCount; ++i) {
     const ui::ControlTemplate& c = t.controls[i];
-    dialog.controls.push_back({c.id, c.text != nullptr ? c.text : "", c.x, c.y, c.cx, c.cy, c.windowClass});
+    dialog.controls.push_back(
+        {c.id, c.text != nullptr ? c.text : "", c.x, c.y, c.cx, c.cy, c.windowClass, c.style});
   }
   return dialog;
 }

@@ -14,6 +14,7 @@ struct TemplateControl {
   std::string text;
   int x, y, cx, cy;  // dialog units
   std::string windowClass;
+  unsigned long style;
 };
 
 struct TemplateDialog {

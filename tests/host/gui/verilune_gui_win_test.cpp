@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -82,10 +83,13 @@ class UnitsDialog {
   ~UnitsDialog() {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
   }
+  // Position and size converted apart, as the dialog manager places a
+  // template's controls (converting the far edges instead can round 1 px
+  // differently).
   RECT Pixels(int x, int y, int cx, int cy) const {
-    RECT r{x, y, x + cx, y + cy};
+    RECT r{x, y, cx, cy};
     MapDialogRect(hwnd_, &r);
-    return r;
+    return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
   }
   HWND hwnd() const { return hwnd_; }
 
@@ -119,7 +123,18 @@ void ExpectTemplateLayout(HWND dialog) {
     RECT shown{};
     GetWindowRect(child, &shown);
     MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&shown), 2);
-    EXPECT_EQ(Describe(shown), Describe(units.Pixels(c.x, c.y, c.cx, c.cy)));
+    const RECT expected = units.Pixels(c.x, c.y, c.cx, c.cy);
+    if ((c.style & SS_TYPEMASK) == SS_ETCHEDHORZ && c.windowClass == "Static") {
+      // An etched line's frame is the static control's own: it stays where
+      // the template puts it, with the system's thickness and edge.
+      EXPECT_EQ(shown.left, expected.left);
+      EXPECT_EQ(shown.top, expected.top);
+      EXPECT_LE(std::abs((shown.right - shown.left) - (expected.right - expected.left)), 2)
+          << Describe(shown);
+      EXPECT_LE(shown.bottom - shown.top, 2) << Describe(shown);
+    } else {
+      EXPECT_EQ(Describe(shown), Describe(expected));
+    }
     if (c.windowClass != "Edit" && !c.text.empty()) {
       EXPECT_EQ(TextOf(child), Wide(c.text));
     }
@@ -153,7 +168,8 @@ TEST_F(VeriluneGuiTest, AFolderRunThroughTheRealDialogWritesTheCommandLinesRepor
   const fs::path guiCsv = verilune_.scratch() / "gui.csv";
   const testing_support::CapturedRun cli =
       verilune_.Run({"--folder", folder, "--recursive", "--csv", cliCsv.string()});
-  ASSERT_EQ(cli.exitCode, 0) << cli.err;
+  // Two of the samples do not open: a run still reports on all of them.
+  ASSERT_EQ(cli.exitCode, 1) << cli.err;
 
   testing_support::ChildProcess gui;
   ASSERT_TRUE(
