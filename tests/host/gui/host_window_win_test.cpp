@@ -2,7 +2,8 @@
 // display: its menu bar with the plug-in's command where the plug-in put it,
 // File > Open... through the real open picker, and the command chosen from
 // its menu. A second thread acts as the user; the window's own thread runs
-// its loop, as in the program.
+// its loop, as in the program. The plug-in's tooltip shows on hover, and
+// the folder picker answers Browse....
 #include <windows.h>
 
 #include <commctrl.h>
@@ -24,6 +25,10 @@ namespace gui_test {
 namespace {
 
 constexpr int kRadioFile = 102;
+constexpr int kRadioFolder = 103;
+constexpr int kEditFolder = 106;
+constexpr int kBrowseFolder = 107;
+constexpr int kButtonRun = 109;
 constexpr int kRadioCurrentPdf = 110;
 constexpr int kPickerFileName = 1152;
 
@@ -55,12 +60,17 @@ struct Seen {
   bool dialogShown = false;
   bool currentPdfEnabled = false;
   bool frameDisabledUnderDialog = false;
+  std::wstring tip;
+  bool tipPictured = false;
+  std::wstring folderPickerTitle;
+  std::wstring pickedFolder;
   bool dialogClosed = false;
 };
 
 TEST(HostWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
   e2e::InstalledVerilune setting;  // a private temporary folder and environment
   const std::string pdf = (e2e::InstalledSamples() / "tagged.pdf").string();
+  const std::string folder = (e2e::InstalledSamples() / "archive").string();
   INITCOMMONCONTROLSEX controls{sizeof(controls),
                                 ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
@@ -108,6 +118,26 @@ TEST(HostWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
       // An open document makes Current PDF available.
       seen.currentPdfEnabled = IsWindowEnabled(GetDlgItem(dialog, kRadioCurrentPdf)) != FALSE;
       seen.frameDisabledUnderDialog = IsWindowEnabled(frame) == FALSE;
+      // The mouse comes to rest on Export/Check: the plug-in's tip shows.
+      PostMessageW(GetDlgItem(dialog, kButtonRun), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+      const HWND tip = WaitForWindow(pid, [](HWND w) { return ClassOf(w) == TOOLTIPS_CLASSW; });
+      if (tip != nullptr) {
+        seen.tip = TextOf(tip);
+        seen.tipPictured = !Screenshot("verilune-gui-tooltip").empty();
+      }
+      // Folder, then its Browse...: the system's folder picker.
+      Click(dialog, kRadioFolder);
+      Click(dialog, kBrowseFolder);
+      const HWND folderPicker = WaitForWindow(
+          pid, [](HWND w) { return IsDialogWindow(w) && GetDlgItem(w, kPickerFileName) != nullptr; });
+      if (folderPicker != nullptr) {
+        seen.folderPickerTitle = TextOf(folderPicker);
+        SetText(GetDlgItem(folderPicker, kPickerFileName), Wide(folder));
+        Send(folderPicker, WM_COMMAND, IDOK);
+        WaitUntil([&] { return !IsWindow(folderPicker); });
+        WaitUntil([&] { return TextOf(GetDlgItem(dialog, kEditFolder)) == Wide(folder); });
+        seen.pickedFolder = TextOf(GetDlgItem(dialog, kEditFolder));
+      }
       Click(dialog, kRadioFile);
       Click(dialog, IDCANCEL);
       seen.dialogClosed = WaitUntil([&] { return !IsWindow(dialog); });
@@ -127,6 +157,10 @@ TEST(HostWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
   EXPECT_TRUE(seen.dialogShown);
   EXPECT_TRUE(seen.currentPdfEnabled);
   EXPECT_TRUE(seen.frameDisabledUnderDialog);
+  EXPECT_EQ(seen.tip, L"Verilune and export results");
+  EXPECT_TRUE(seen.tipPictured);
+  EXPECT_EQ(seen.folderPickerTitle, L"Select Folder");
+  EXPECT_EQ(seen.pickedFolder, Wide(folder));
   EXPECT_TRUE(seen.dialogClosed);
   CoUninitialize();
 }
