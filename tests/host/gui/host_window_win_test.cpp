@@ -119,7 +119,13 @@ TEST(HostWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
       seen.currentPdfEnabled = IsWindowEnabled(GetDlgItem(dialog, kRadioCurrentPdf)) != FALSE;
       seen.frameDisabledUnderDialog = IsWindowEnabled(frame) == FALSE;
       // The mouse comes to rest on Export/Check: the plug-in's tip shows.
-      PostMessageW(GetDlgItem(dialog, kButtonRun), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+      // The pointer itself goes there, so whatever moves Wine reports next
+      // find it on the button too.
+      const HWND run = GetDlgItem(dialog, kButtonRun);
+      RECT button{};
+      GetWindowRect(run, &button);
+      SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+      PostMessageW(run, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
       const HWND tip = WaitForWindow(pid, [](HWND w) { return ClassOf(w) == TOOLTIPS_CLASSW; });
       if (tip != nullptr) {
         seen.tip = TextOf(tip);
