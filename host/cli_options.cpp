@@ -47,8 +47,8 @@ const char kUsage[] =
     "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
     "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
     "      --menus          load the plug-ins, show the menu bar and stop\n"
-    "      --gui            open the host's window on the desktop with the dialog;\n"
-    "                       a source given preselects it there\n"
+    "      --gui            show the host window with its menus and open the dialog\n"
+    "                       in it; the source given is preselected there\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -136,10 +136,16 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (parse.error.empty() && sources > 1) parse.error = "give one source: PATH, --file, --folder or --active";
-  if (parse.error.empty() && o.gui && (!o.csv.empty() || o.open || o.menus)) {
+  // In the window the user names the report and opens it; the menus are shown.
+  if (parse.error.empty() && o.gui && (!o.csv.empty() || o.open || o.menus))
+    parse.error = "--gui takes no --csv, --open or --menus: the window asks for them";
+  // Confined, the process may read only what was named before it started;
+  // the window's pickers choose sources and reports afterwards.
+  if (parse.error.empty() && o.gui && o.protectedMode)
     parse.error =
-        "--gui names the report in its save dialog: --csv, --open and --menus are for the command line";
-  }
+        "--gui does not run with --protected-mode: the window picks sources and reports after the "
+        "process is confined, where it may not read or write them; run protected checks from the "
+        "command line";
   return parse;
 }
 

@@ -20,21 +20,10 @@ namespace host::gui {
 
 int RunWindowHost(const WindowRequest& request) {
   const CliOptions& options = request.options;
-  if (options.protectedMode) {
-    // Confined, the process may read only what was named before it started;
-    // the window's pickers choose sources and reports afterwards.
-    std::fputs(
-        "verilune: --gui does not run with --protected-mode: the window picks sources and reports after the "
-        "process is confined, where it may not read or write them. Run protected checks from the command "
-        "line.\n",
-        stderr);
-    return kExitUsage;
-  }
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "verilune: --gui needs a display: %s\n", problem.c_str());
     return kExitUsage;
   }
-  if (!options.registryDir.empty()) SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
 
   static int argc = 1;
   static char name[] = "verilune";
