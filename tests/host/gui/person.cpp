@@ -1,5 +1,6 @@
 #include "tests/host/gui/person.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <mutex>
 #include <set>
 
 namespace testing_support {
@@ -16,7 +18,20 @@ namespace {
 // never happen waits this long.
 constexpr qint64 kStuckAfterMs = 90'000;
 
+std::mutex lastStepLock;
+std::string lastStep;
+
+void NoteStep(const std::string& what) {
+  std::lock_guard<std::mutex> hold(lastStepLock);
+  lastStep = what;
+}
+
 }  // namespace
+
+std::string LastStep() {
+  std::lock_guard<std::mutex> hold(lastStepLock);
+  return lastStep;
+}
 
 Person::Person(std::function<void()> onStuck) : onStuck_(std::move(onStuck)) {}
 
@@ -29,26 +44,48 @@ Person& Person::Then(std::string what, Step step) {
 
 void Person::Start() {
   sinceLastStep_.start();
+  if (!steps_.empty()) NoteStep(steps_.front().what);
   QTimer::singleShot(20, &ticks_, [this] { Tick(); });
 }
 
 void Person::Advance() {
   ++next_;
   sinceLastStep_.restart();
+  if (next_ < steps_.size()) NoteStep(steps_[next_].what);
+}
+
+void Person::GiveUp(std::string why) {
+  stuckAt_ = std::move(why);
+  NoteStep("stuck at: " + stuckAt_);
+  onStuck_();
 }
 
 void Person::Tick() {
-  if (done()) return;
-  QTimer::singleShot(20, &ticks_, [this] { Tick(); });
   if (!stuckAt_.empty()) {
+    // Until whatever is modal has closed and the test's call returned.
+    QTimer::singleShot(20, &ticks_, [this] { Tick(); });
     onStuck_();
     return;
   }
+  if (next_ >= steps_.size()) {
+    // The steps are over, but the call the test waits on runs on only while
+    // a modal window is open: one still open this long was not answered (a
+    // key its last step pressed went elsewhere), and no step would close it.
+    if (QApplication::activeModalWidget() == nullptr) {
+      sinceLastStep_.restart();
+    } else if (sinceLastStep_.elapsed() > kStuckAfterMs) {
+      GiveUp(steps_.empty() ? std::string("the start")
+                            : "after " + steps_.back().what + ": a window stayed open");
+    }
+    QTimer::singleShot(20, &ticks_, [this] { Tick(); });
+    return;
+  }
+  QTimer::singleShot(20, &ticks_, [this] { Tick(); });
   // Tried again while its own action runs: that action has opened a modal
   // dialog, so the step is done and the next one answers the dialog.
   if (acting_ == next_) {
     Advance();
-    if (done()) return;
+    if (next_ >= steps_.size()) return;
   }
   const size_t step = next_;
   const size_t outer = acting_;
@@ -58,8 +95,7 @@ void Person::Tick() {
   if (acted && next_ == step) {
     Advance();
   } else if (!acted && sinceLastStep_.elapsed() > kStuckAfterMs) {
-    stuckAt_ = steps_[step].what;
-    onStuck_();
+    GiveUp(steps_[step].what);
   }
 }
 

@@ -23,20 +23,22 @@ class Person {
   // Answers true once it has acted; false while what it waits for is not there.
   using Step = std::function<bool()>;
 
-  // `onStuck` runs when a step waits too long: it should close whatever is
-  // modal so the test can end and report.
+  // `onStuck` runs when a step waits too long, or when a modal window stays
+  // open long after the last step: it should close whatever is modal so the
+  // test can end and report.
   explicit Person(std::function<void()> onStuck);
   ~Person();
 
   Person& Then(std::string what, Step step);
   void Start();
-  bool done() const { return next_ >= steps_.size(); }
+  bool done() const { return next_ >= steps_.size() && stuckAt_.empty(); }
   // The step that never happened, or empty.
   const std::string& stuckAt() const { return stuckAt_; }
 
  private:
   void Tick();
   void Advance();
+  void GiveUp(std::string why);
 
   struct Pending {
     std::string what;
@@ -52,6 +54,10 @@ class Person {
   QObject ticks_;  // pending ticks go with the person
   QElapsedTimer sinceLastStep_;
 };
+
+// What the person last waited for or did, for a report when the test hangs
+// where no step can run (the event loop itself blocked).
+std::string LastStep();
 
 // The widget's window and whether the display shows it.
 bool OnScreen(const QWidget* widget);

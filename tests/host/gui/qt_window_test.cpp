@@ -122,8 +122,12 @@ class QtWindowTest : public ::testing::Test {
       if (name == nullptr) return false;
       if (title != nullptr) *title = picker->windowTitle();
       if (filters != nullptr) *filters = picker->nameFilters();
+      const QString wanted = QString::fromStdString(path.string());
       name->setFocus();
-      QTest::keyClicks(name, QString::fromStdString(path.string()));
+      if (name->text() != wanted) {
+        name->clear();
+        QTest::keyClicks(name, wanted);
+      }
       // The name field's completion list, when its file listing came in
       // while typing, would take the Return; a person would dismiss it first.
       if (QCompleter* completer = name->completer();
@@ -131,7 +135,9 @@ class QtWindowTest : public ::testing::Test {
         QTest::keyClick(completer->popup(), Qt::Key_Escape);
       }
       QTest::keyClick(name, Qt::Key_Return);
-      return true;
+      // The list can still come in between the look and the key and take
+      // it; the picker then stays open, and the person looks and tries again.
+      return !picker->isVisible();
     };
   }
 
