@@ -6,6 +6,7 @@
 #include "broker/path_escape.h"
 #include "broker/path_rules.h"
 #include "broker/shell_target_rule.h"
+#include "broker/temp_end.h"
 
 namespace broker {
 namespace {
@@ -77,6 +78,37 @@ bool OpensElsewhere(std::u16string_view rawPath, std::u16string_view rawFolder, 
   return HasDeviceComponent(lowerPath.substr(folderLength));
 }
 
+// What copying in and exporting share: both texts well formed, the end that
+// must lie in the temporary folder does, and it opens what its text names.
+// `extensionsFit` judges the normalized, lower-cased source and destination.
+// The end outside is used as received: a copy's source, only read, may take
+// any absolute form; a destination, written, only a plain one and no device.
+template <typename ExtensionRule>
+Verdict CheckTempPair(std::u16string_view source, std::u16string_view destination,
+                      std::u16string_view tempFolder, TempEnd inside, ExtensionRule extensionsFit) {
+  if (source.empty() || destination.empty() || tempFolder.empty()) return VerdictMalformed;
+  if (HasNul(source) || HasNul(destination)) return VerdictMalformed;
+  const bool sourceForm =
+      inside == TempEnd::kDestination ? IsAbsolutePath(source) : IsPlainAbsolutePath(source);
+  if (!sourceForm || !IsPlainAbsolutePath(destination)) return VerdictMalformed;
+  if (HasForeignSeparator(source) || HasForeignSeparator(destination) || HasForeignSeparator(tempFolder)) {
+    return VerdictMalformed;
+  }
+  const std::u16string s = AsciiLower(NormalizePath(source));
+  const std::u16string d = AsciiLower(NormalizePath(destination));
+  const std::u16string t = AsciiLower(NormalizePath(tempFolder));
+  if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
+  const std::u16string_view inner = inside == TempEnd::kSource ? source : destination;
+  const std::u16string& innerLower = inside == TempEnd::kSource ? s : d;
+  if (!extensionsFit(s, d) || innerLower.size() < t.size() + 2 ||
+      !IsWithin(FolderForm(NormalizePath(inner)), FolderForm(NormalizePath(tempFolder)))) {
+    return VerdictOutsideSubtree;
+  }
+  if (OpensElsewhere(inner, tempFolder, innerLower, t.size())) return VerdictMalformed;
+  if (inside == TempEnd::kSource && HasDeviceComponent(d)) return VerdictMalformed;
+  return VerdictAllow;
+}
+
 }  // namespace
 
 Verdict CheckRegistryKey(int32_t hive, std::u16string_view key, bool isWrite) {
@@ -134,45 +166,18 @@ Verdict CheckShellTarget(std::u16string_view target) {
 
 Verdict CheckCopyToTemp(std::u16string_view source, std::u16string_view destination,
                         std::u16string_view tempFolder) {
-  if (source.empty() || destination.empty() || tempFolder.empty()) return VerdictMalformed;
-  if (HasNul(source) || HasNul(destination)) return VerdictMalformed;
-  if (!IsAbsolutePath(source) || !IsAbsolutePath(destination)) return VerdictMalformed;
-  // The destination is written as received: no device, long-path or stream form.
-  if (!IsPlainAbsolutePath(destination)) return VerdictMalformed;
-  if (HasForeignSeparator(source) || HasForeignSeparator(destination) || HasForeignSeparator(tempFolder)) {
-    return VerdictMalformed;
-  }
-  const std::u16string s = AsciiLower(NormalizePath(source));
-  const std::u16string d = AsciiLower(NormalizePath(destination));
-  const std::u16string t = AsciiLower(NormalizePath(tempFolder));
-  if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
-  if (!EndsWithPdf(s) || !EndsWithPdf(d) || d.size() < t.size() + 2 ||
-      !IsWithin(FolderForm(NormalizePath(destination)), FolderForm(NormalizePath(tempFolder)))) {
-    return VerdictOutsideSubtree;
-  }
-  if (OpensElsewhere(destination, tempFolder, d, t.size())) return VerdictMalformed;
-  return VerdictAllow;
+  return CheckTempPair(
+      source, destination, tempFolder, TempEnd::kDestination,
+      [](std::u16string_view s, std::u16string_view d) { return EndsWithPdf(s) && EndsWithPdf(d); });
 }
 
 Verdict CheckExportFromTemp(std::u16string_view source, std::u16string_view destination,
                             std::u16string_view tempFolder) {
-  if (source.empty() || destination.empty() || tempFolder.empty()) return VerdictMalformed;
-  if (HasNul(source) || HasNul(destination)) return VerdictMalformed;
-  if (!IsPlainAbsolutePath(source) || !IsPlainAbsolutePath(destination)) return VerdictMalformed;
-  if (HasForeignSeparator(source) || HasForeignSeparator(destination) || HasForeignSeparator(tempFolder)) {
-    return VerdictMalformed;
-  }
-  const std::u16string s = AsciiLower(NormalizePath(source));
-  const std::u16string d = AsciiLower(NormalizePath(destination));
-  const std::u16string t = AsciiLower(NormalizePath(tempFolder));
-  if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
-  const std::u16string_view e = ExtensionOf(s);
-  if (!IsOneOf(e, kExportExtensions) || ExtensionOf(d) != e || s.size() < t.size() + 2 ||
-      !IsWithin(FolderForm(NormalizePath(source)), FolderForm(NormalizePath(tempFolder)))) {
-    return VerdictOutsideSubtree;
-  }
-  if (OpensElsewhere(source, tempFolder, s, t.size()) || HasDeviceComponent(d)) return VerdictMalformed;
-  return VerdictAllow;
+  return CheckTempPair(source, destination, tempFolder, TempEnd::kSource,
+                       [](std::u16string_view s, std::u16string_view d) {
+                         const std::u16string_view e = ExtensionOf(s);
+                         return IsOneOf(e, kExportExtensions) && ExtensionOf(d) == e;
+                       });
 }
 
 bool IsValidValueName(std::u16string_view name) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "broker/temp_end.h"
+
 namespace broker::sys {
 
 // The user's roaming application-data folder; empty when unknown.
@@ -29,8 +31,12 @@ bool PathExists(const std::u16string& path);
 // True also when there was nothing to delete.
 bool DeleteFileIfPresent(const std::u16string& path);
 
-// Replaces an existing destination.
-bool CopyFileReplacing(const std::u16string& from, const std::u16string& to);
+// Copies `from` over `to`, replacing an existing destination. The `inside`
+// end must be in the temporary folder as opened, not only as named; POSIX
+// also holds both ends to regular files, keeps the extension the request
+// named on what is opened, and copies no more than the source's size at
+// opening. Windows copies as CopyFileW does.
+bool CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside);
 void SetNormalAttributes(const std::u16string& path);
 
 struct ShellOpenResult {

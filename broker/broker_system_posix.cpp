@@ -46,6 +46,26 @@ Below BelowAppData(const std::u16string& path) {
   return {platform::OpenCheckedFolder(root), *relative};
 }
 
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The extension (from the last '.') of the path's last component, lower-cased.
+std::string ExtensionOfName(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (char& c : extension) c = AsciiLower(c);
+  return extension;
+}
+
+// The file opened, after any link, has the extension the allowlist saw.
+bool KeepsExtension(const std::string& requested, const std::string& openedName) {
+  const std::string extension = ExtensionOfName(requested);
+  return !extension.empty() && openedName.size() > extension.size() &&
+         ExtensionOfName(openedName) == extension;
+}
+
 // What ShellExecuteW would answer for the same outcome.
 constexpr int kShellOpened = 42;
 constexpr int kShellFileNotFound = 2;
@@ -127,23 +147,39 @@ bool DeleteFileIfPresent(const std::u16string& path) {
   return unlinkat(parent.get(), name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
-// Into the temporary folder, or out of it to any destination: the end inside
-// is reached through the checked folder without following a link, the other
-// end must be a regular file, and a destination outside is never a link.
-bool CopyFileReplacing(const std::u16string& from, const std::u16string& to) {
+// Both ends are walked from the root with the temporary folder known by what
+// it is, so no alias of its name skips the no-link rule inside it. The end
+// that must be inside is held to it as opened; a destination is never a
+// link; and what is opened keeps the extension the request named, so a
+// ".pdf" link cannot hand over a key file.
+//
+// An export writes where the user's own programs look, so it goes nowhere
+// hidden (no folder or file whose name starts with '.': the settings and
+// keys of every program live there), and it replaces only a file of this
+// user's with no other name (overwritten in place, another name would change
+// too).
+bool CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside) {
   const std::string temp = platform::PrivateTempFolder();
   const platform::Fd folder = temp.empty() ? platform::Fd() : platform::OpenCheckedFolder(temp);
-  const auto fromBelow = platform::RelativeBelow(U8(from), temp);
-  const auto toBelow = platform::RelativeBelow(U8(to), temp);
-  if ((fromBelow || toBelow) && !folder.valid()) return false;
-  const platform::Fd in = fromBelow ? platform::OpenFileBeneath(folder.get(), *fromBelow, O_RDONLY)
-                                    : platform::OpenRegularFile(U8(from), O_RDONLY, false);
-  if (!in.valid()) return false;
-  constexpr int kReplace = O_WRONLY | O_CREAT | O_TRUNC;
-  platform::Fd out = toBelow ? platform::OpenFileBeneath(folder.get(), *toBelow, kReplace, 0666)
-                             : platform::OpenRegularFile(U8(to), kReplace, true);
-  if (!out.valid()) return false;
-  const bool copied = platform::CopyOpenFile(in.get(), out.get());
+  if (!folder.valid()) return false;
+  const std::string source = U8(from);
+  const std::string target = U8(to);
+  const bool exporting = inside == TempEnd::kSource;
+  platform::Walked read, written;
+  const platform::Fd in = platform::OpenWalked(source, folder.get(), O_RDONLY, 0, {.followLast = true}, read);
+  struct stat sourceStatus {};
+  if (!in.valid() || fstat(in.get(), &sourceStatus) != 0) return false;
+  if ((exporting && !read.inside) || !KeepsExtension(source, read.finalName)) return false;
+  platform::Fd out = platform::OpenWalked(target, folder.get(), O_WRONLY | O_CREAT, 0666,
+                                          {.followLast = false, .refuseHidden = exporting}, written);
+  struct stat targetStatus {};
+  if (!out.valid() || fstat(out.get(), &targetStatus) != 0) return false;
+  if (!exporting && !written.inside) return false;
+  if (exporting && (targetStatus.st_uid != geteuid() || targetStatus.st_nlink > 1)) return false;
+  // Copying a file over itself would truncate it first.
+  if (targetStatus.st_dev == sourceStatus.st_dev && targetStatus.st_ino == sourceStatus.st_ino) return false;
+  const bool copied =
+      ftruncate(out.get(), 0) == 0 && platform::CopyOpenFile(in.get(), out.get(), sourceStatus.st_size);
   return close(out.release()) == 0 && copied;
 }
 

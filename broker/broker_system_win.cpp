@@ -79,7 +79,7 @@ bool DeleteFileIfPresent(const std::u16string& path) {
   return DeleteFileW(W(path)) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-bool CopyFileReplacing(const std::u16string& from, const std::u16string& to) {
+bool CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd) {
   return CopyFileW(W(from), W(to), FALSE) != FALSE;
 }
 

@@ -38,18 +38,21 @@ std::int32_t ShellOpen(const Request& request, std::u16string&) {
 
 std::int32_t CopyToTemp(const Request& request, std::u16string&) {
   if (!sys::PathExists(request.textA)) return StatusNotFound;
-  if (!sys::CopyFileReplacing(request.textA, request.textB)) return StatusWin32Failed;
+  if (!sys::CopyWithTemp(request.textA, request.textB, TempEnd::kDestination)) return StatusWin32Failed;
   sys::SetNormalAttributes(request.textB);
   return StatusOk;
 }
 
 std::int32_t ExportFromTemp(const Request& request, std::u16string&) {
   if (!sys::PathExists(request.textA)) return StatusNotFound;
-  return sys::CopyFileReplacing(request.textA, request.textB) ? StatusOk : StatusWin32Failed;
+  return sys::CopyWithTemp(request.textA, request.textB, TempEnd::kSource) ? StatusOk : StatusWin32Failed;
 }
 
+// A copy the store's bound refuses is a failed write, not a missing source.
 std::int32_t CopyTree(const Request& request, std::u16string&) {
-  return reg::CopyTree(request.hive, request.textA, request.textB) ? StatusOk : StatusNotFound;
+  bool storeFull = false;
+  if (reg::CopyTree(request.hive, request.textA, request.textB, &storeFull)) return StatusOk;
+  return storeFull ? StatusWin32Failed : StatusNotFound;
 }
 
 std::int32_t ReadAppDataFile(const Request& request, std::u16string& result) {
@@ -60,6 +63,8 @@ std::int32_t ReadAppDataFile(const Request& request, std::u16string& result) {
 }
 
 std::int32_t WriteAppDataFile(const Request& request, std::u16string&) {
+  // More than the largest file a read gives back is refused before decoding.
+  if (request.textC.size() > kMaxReplyUnits) return StatusWin32Failed;
   const auto bytes = FromHex(request.textC);
   if (!bytes) return StatusBadArgument;
   return sys::WriteFileReplacing(request.textA, *bytes) ? StatusOk : StatusWin32Failed;

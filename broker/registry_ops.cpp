@@ -135,12 +135,21 @@ bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& v
   return true;
 }
 
-bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination) {
+bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination, bool* storeFull) {
+  if (storeFull) *storeFull = false;
   Key from;
   if (from.Open(hive, source, Access::kRead) != kSuccess) return false;
-  Key to;
-  if (to.Create(hive, destination, Access::kAll) != kSuccess) return false;
-  return from.CopyTreeTo(to) == kSuccess;
+  const bool existed = KeyExists(hive, destination);
+  platform::reg::Status status = kSuccess;
+  {
+    Key to;
+    status = to.Create(hive, destination, Access::kAll);
+    if (status == kSuccess) status = from.CopyTreeTo(to);
+  }
+  if (storeFull) *storeFull = status == platform::reg::kStoreFull;
+  // A refused copy leaves no destination of its own making behind.
+  if (status != kSuccess && !existed) platform::reg::DeleteKey(hive, destination);
+  return status == kSuccess;
 }
 
 }  // namespace broker::regops

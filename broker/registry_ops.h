@@ -65,8 +65,11 @@ bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>
 // platform's order; the first longer name, or any error, ends the list early.
 bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values,
                 ListLimit* limit = nullptr);
-// Merges the source's values and subkeys into the destination, created as needed.
-bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination);
+// Merges the source's values and subkeys into the destination, created as
+// needed. A copy that would pass the store's bound sets `storeFull` and
+// leaves nothing of itself behind.
+bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination,
+              bool* storeFull = nullptr);
 
 }  // namespace broker::regops
 

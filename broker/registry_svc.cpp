@@ -25,67 +25,92 @@ void Log(std::string_view prefix, unsigned verdict) {
   ipc::DebugOutput(line.c_str());
 }
 
+// Longer than any path Windows opens or any key path it keeps, in UTF-16
+// units. Refused before a check copies it: one request of the largest message
+// must not be held several times over.
+constexpr std::size_t kMaxNameUnits = 32767;
+
+bool NamesTooLong(const broker::Request& request) {
+  return request.textA.size() > kMaxNameUnits || request.textB.size() > kMaxNameUnits;
+}
+
 // Registry names compare without regard to case on both platforms.
 bool KeyIsWithin(const std::u16string& key, const std::u16string& ancestor) {
   return broker::IsWithin(broker::AsciiLower(broker::NormalizePath(key)),
                           broker::AsciiLower(broker::NormalizePath(ancestor)));
 }
 
-// Whether the operation's allowlist lets the request through; a refusal is
-// logged here, in the words of that allowlist.
-bool Admit(const broker::Operation& operation, const broker::Request& request) {
+// The words a refusal of this allowlist is logged with.
+std::string_view RefusalPrefix(Allowlist allowlist) {
+  switch (allowlist) {
+    case Allowlist::kShellTarget:
+      return "shell open ";
+    case Allowlist::kCopyToTemp:
+      return "file copy ";
+    case Allowlist::kExportFromTemp:
+      return "file export ";
+    default:
+      return "";
+  }
+}
+
+Verdict Check(const broker::Operation& operation, const broker::Request& request) {
   namespace sys = broker::sys;
-  Verdict verdict = VerdictAllow;
-  std::string_view prefix;
   switch (operation.allowlist) {
     case Allowlist::kNone:
-      return true;
+      return VerdictAllow;
     case Allowlist::kRegistryKey:
-      verdict =
-          broker::CheckRegistryKey(request.hive, request.textA, operation.access == broker::Access::kWrite);
-      break;
+      return broker::CheckRegistryKey(request.hive, request.textA,
+                                      operation.access == broker::Access::kWrite);
     case Allowlist::kRegistryKeyPair:
       // A destination inside the source would copy what it has just copied:
       // the store doubles with every request, and Windows loops.
       if (broker::CheckRegistryKey(request.hive, request.textA, false) != VerdictAllow ||
           broker::CheckRegistryKey(request.hive, request.textB, true) != VerdictAllow ||
           KeyIsWithin(request.textB, request.textA)) {
-        ipc::DebugOutput("[VantrelBroker] copy tree denied\n");
-        return false;
+        return broker::VerdictOutsideSubtree;
       }
-      return true;
+      return VerdictAllow;
     case Allowlist::kAppDataPath:
     case Allowlist::kAppDataPathAndTemporary: {
       const std::u16string folder = sys::AppDataFolder();
-      verdict = broker::CheckAppDataPath(request.textA, folder);
+      const Verdict verdict = broker::CheckAppDataPath(request.textA, folder);
       // A write goes through "<path>.tmp", which must lie inside as well: for
       // the "Vantrel" folder itself it would be created beside it.
       if (verdict == VerdictAllow && operation.allowlist == Allowlist::kAppDataPathAndTemporary)
-        verdict = broker::CheckAppDataPath(request.textA + u".tmp", folder);
-      break;
+        return broker::CheckAppDataPath(request.textA + u".tmp", folder);
+      return verdict;
     }
     case Allowlist::kShellTarget:
-      verdict = broker::CheckShellTarget(request.textA);
-      prefix = "shell open ";
-      break;
+      return broker::CheckShellTarget(request.textA);
     case Allowlist::kCopyToTemp:
-      verdict = broker::CheckCopyToTemp(request.textA, request.textB, sys::TempFolder());
-      prefix = "file copy ";
-      break;
+      return broker::CheckCopyToTemp(request.textA, request.textB, sys::TempFolder());
     case Allowlist::kExportFromTemp:
-      verdict = broker::CheckExportFromTemp(request.textA, request.textB, sys::TempFolder());
-      prefix = "file export ";
-      break;
+      return broker::CheckExportFromTemp(request.textA, request.textB, sys::TempFolder());
   }
+  return broker::VerdictMalformed;
+}
+
+// Whether the operation's allowlist lets the request through; a refusal is
+// logged here, in the words of that allowlist.
+bool Admit(const broker::Operation& operation, const broker::Request& request) {
+  if (operation.allowlist == Allowlist::kNone) return true;
+  const Verdict verdict = NamesTooLong(request) ? broker::VerdictMalformed : Check(operation, request);
   if (verdict == VerdictAllow) return true;
-  Log(prefix, verdict);
+  if (operation.allowlist == Allowlist::kRegistryKeyPair) {
+    ipc::DebugOutput("[VantrelBroker] copy tree denied\n");
+  } else {
+    Log(RefusalPrefix(operation.allowlist), verdict);
+  }
   return false;
 }
 
 // A code the broker does not have still puts its key through the policy as a
 // read, so a refusal reads the same whatever the code; then it is refused.
 std::int32_t RefuseUnknown(const broker::Request& request) {
-  const Verdict verdict = broker::CheckRegistryKey(request.hive, request.textA, false);
+  const Verdict verdict = NamesTooLong(request)
+                              ? broker::VerdictMalformed
+                              : broker::CheckRegistryKey(request.hive, request.textA, false);
   if (verdict == VerdictAllow) return StatusBadArgument;
   Log("", verdict);
   return StatusRefused;

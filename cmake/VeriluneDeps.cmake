@@ -28,4 +28,10 @@ endif()
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(SQLite3 REQUIRED)
 endif()
+
+# The confined host filters its kernel calls (Debian's libseccomp-dev).
+if(VERILUNE_BUILD_HOST AND NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(libseccomp REQUIRED IMPORTED_TARGET libseccomp)
+endif()
 find_package(Threads REQUIRED)

@@ -23,3 +23,12 @@ else()
   set_target_properties(VANTVerilune PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/verilune/samples)
+
+# What ships, as one target: scripts/main builds this and nothing else, and
+# the end-to-end tests install it.
+add_custom_target(deliverables)
+add_dependencies(deliverables VANTVerilune VantrelBroker VantrelUI)
+if(VERILUNE_BUILD_HOST)
+  # The program with its desktop window, whichever windowing host draws it.
+  add_dependencies(deliverables verilune ${VERILUNE_GUI_TARGET})
+endif()

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "ipc/pipe_transport.h"
 
@@ -23,8 +24,12 @@ std::u16string FreshPipeValue() {
 }
 
 int64_t LaunchBroker(const std::filesystem::path& program) {
+  return LaunchBroker(program, nullptr);
+}
+
+int64_t LaunchBroker(const std::filesystem::path& program, std::unique_ptr<BrokerProcess>* started) {
   const std::u16string value = FreshPipeValue();
-  const auto broker = BrokerProcess::Start(program, value);
+  std::unique_ptr<BrokerProcess> broker = BrokerProcess::Start(program, value);
   if (!broker) return -1;
 
   const std::u16string name = u"\\\\.\\pipe\\" + value;
@@ -38,6 +43,7 @@ int64_t LaunchBroker(const std::filesystem::path& program) {
     client = ipc::kInvalidPipe;
     if (broker->EndsWithin(kRetryWait)) break;
   }
+  if (started != nullptr) *started = std::move(broker);
   return client == ipc::kInvalidPipe ? -1 : static_cast<int64_t>(client);
 }
 

@@ -16,6 +16,12 @@ namespace host {
 // process. -1 when the program cannot be started or never serves the pipe.
 int64_t LaunchBroker(const std::filesystem::path& program);
 
+class BrokerProcess;
+
+// As above, and hands the started program (if any) to `started` instead of
+// reaping it from a thread of its own.
+int64_t LaunchBroker(const std::filesystem::path& program, std::unique_ptr<BrokerProcess>* started);
+
 // A pipe value not used before by this process.
 std::u16string FreshPipeValue();
 

@@ -1,5 +1,12 @@
 #include "host/cli_driver.h"
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/run_interrupt.h"
+#include "host/system_reasons.h"
+
 namespace host {
 namespace {
 
@@ -18,6 +25,26 @@ constexpr int32_t kStatusLine = 115;
 
 constexpr int32_t kIdOk = 1;
 
+constexpr std::string_view kNotCreated = "The CSV file could not be created:\n";
+constexpr std::string_view kSummary = "Processing complete.\nFiles processed: ";
+
+const VuiControl* FindControl(const VuiDialog& dialog, int32_t id) {
+  for (int32_t i = 0; i < dialog.controlCount; ++i) {
+    if (dialog.controls[i].id == id) return &dialog.controls[i];
+  }
+  return nullptr;
+}
+
+bool Checked(const VuiDialog& dialog, int32_t id) {
+  const VuiControl* control = FindControl(dialog, id);
+  return control != nullptr && control->checked != 0;
+}
+
+std::string Text(const VuiDialog& dialog, int32_t id) {
+  const VuiControl* control = FindControl(dialog, id);
+  return control != nullptr && control->text != nullptr ? control->text : "";
+}
+
 }  // namespace
 
 CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
@@ -31,24 +58,25 @@ CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, 
       click(kRadioFile);
       type(kEditFile, options.path);
       check(kCheckShowInAlert, message);
-      check(kCheckOpenCsv, options.open);
+      check(kCheckOpenCsv, options.open.value_or(false));
       break;
     case CliSource::kFolder:
       click(kRadioFolder);
       type(kEditFolder, options.path);
-      check(kCheckSubfolders, options.recursive);
-      check(kCheckOpenCsv, options.open);
+      check(kCheckSubfolders, options.recursive.value_or(false));
+      check(kCheckOpenCsv, options.open.value_or(false));
       break;
     case CliSource::kActive:
       click(kRadioCurrentPdf);
       check(kCheckShowInAlert, message);
-      check(kCheckOpenCsv, options.open);
+      check(kCheckOpenCsv, options.open.value_or(false));
       break;
     case CliSource::kRemembered:
+      remembered_ = true;
       // As reopening the dialog: only what was asked for changes.
       if (!message) check(kCheckShowInAlert, false);
-      if (options.recursive) check(kCheckSubfolders, true);
-      if (options.open) check(kCheckOpenCsv, true);
+      if (options.recursive) check(kCheckSubfolders, *options.recursive);
+      if (options.open) check(kCheckOpenCsv, *options.open);
       break;
   }
   click(kButtonRun);
@@ -59,6 +87,7 @@ CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, 
   driver.context = this;
   driver.BeginModal = &BeginModal;
   driver.NextInput = &NextInput;
+  driver.PollInput = &PollInput;
   driver.ControlChanged = &ControlChanged;
   driver.ShowMessageBox = &ShowMessageBox;
   driver.Pick = &Pick;
@@ -67,17 +96,92 @@ CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, 
 
 CliDriver::~CliDriver() {
   VuiInstallDriver(nullptr);
+  DeferInterrupts(false);
   progress_.Clear();
+}
+
+void CliDriver::Watch(OpenJournal& journal) {
+  journal_ = &journal;
+  journal.Subscribe([this](const OpenRecord& record) {
+    if (record.outcome == OpenOutcome::kOpened) return;
+    ++namedFailures_;
+    PrintError("verilune: cannot open '" + record.path + "': " + record.reason);
+  });
+}
+
+void CliDriver::PrintError(const std::string& line) {
+  progress_.Clear();
+  std::fprintf(err_, "%s\n", line.c_str());
+  std::fflush(err_);
+}
+
+void CliDriver::NoteChoice(const VuiDialog& dialog) {
+  DialogChoice choice;
+  if (Checked(dialog, kRadioFile)) {
+    choice.source = CliSource::kFile;
+    choice.path = Text(dialog, kEditFile);
+  } else if (Checked(dialog, kRadioFolder)) {
+    choice.source = CliSource::kFolder;
+    choice.path = Text(dialog, kEditFolder);
+  } else if (Checked(dialog, kRadioCurrentPdf)) {
+    choice.source = CliSource::kActive;
+  }
+  choice.subfolders = Checked(dialog, kCheckSubfolders);
+  choice.openReport = Checked(dialog, kCheckOpenCsv);
+  choice_ = choice;
+  if (!remembered_) return;
+  // A rerun says what it reruns, before anything of it is shown.
+  switch (choice.source) {
+    case CliSource::kFile:
+      PrintError("verilune: rerunning file '" + choice.path + "'");
+      break;
+    case CliSource::kFolder:
+      PrintError("verilune: rerunning folder '" + choice.path + "'" +
+                 (choice.subfolders ? " with subfolders" : " without subfolders"));
+      break;
+    case CliSource::kActive:
+      PrintError("verilune: rerunning with the active document");
+      break;
+    case CliSource::kRemembered:
+      break;
+  }
+}
+
+void CliDriver::BatchShown(bool shown, int32_t total) {
+  if (shown && !batchRunning_) batchFiles_ = 0;
+  batchRunning_ = shown;
+  batchTotal_ = total;
+  // Between files the run can stop with its rows complete; elsewhere an
+  // interrupt ends the process at once.
+  DeferInterrupts(shown);
+}
+
+int32_t CliDriver::PollInput(void* context, const VuiDialog*, VuiInput*) {
+  auto* self = static_cast<CliDriver*>(context);
+  // The batch pumps once after each file: the file's row is written and
+  // flushed, and its failure, if any, is settled.
+  if (self->journal_ != nullptr) self->journal_->Settle();
+  if (!self->batchRunning_) return 0;
+  ++self->batchFiles_;
+  if (const int status = PendingInterrupt(); status != 0) {
+    self->PrintError("verilune: interrupted after " + std::to_string(self->batchFiles_) + " of " +
+                     std::to_string(self->batchTotal_) + " files; '" + self->csv_ +
+                     "' holds the rows written so far");
+    EndProcessNow(status);
+  }
+  return 0;
 }
 
 void CliDriver::BeginModal(void* context, const VuiDialog*) {
   static_cast<CliDriver*>(context)->dialogShown_ = true;
 }
 
-int32_t CliDriver::NextInput(void* context, const VuiDialog*, VuiInput* input) {
+int32_t CliDriver::NextInput(void* context, const VuiDialog* dialog, VuiInput* input) {
   auto* self = static_cast<CliDriver*>(context);
   if (self->next_ >= self->script_.size()) return 0;
   const Step& step = self->script_[self->next_++];
+  if (step.kind == VuiInputClick && step.controlId == kButtonRun && dialog != nullptr)
+    self->NoteChoice(*dialog);
   *input = VuiInput{step.kind, step.controlId, step.value,
                     step.kind == VuiInputText ? step.text.c_str() : nullptr};
   return 1;
@@ -86,6 +190,7 @@ int32_t CliDriver::NextInput(void* context, const VuiDialog*, VuiInput* input) {
 void CliDriver::ControlChanged(void* context, const VuiDialog*, const VuiControl* control) {
   auto* self = static_cast<CliDriver*>(context);
   if (control->id == kProgress) {
+    self->BatchShown(control->visible != 0, control->rangeHigh);
     if (!control->visible) {
       self->progress_.Clear();
       return;
@@ -101,12 +206,21 @@ int32_t CliDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
   auto* self = static_cast<CliDriver*>(context);
   const std::string text = box->text != nullptr ? box->text : "";
   const MessageRoute route = RouteMessage(text, box->type);
+  if (self->journal_ != nullptr) self->journal_->Settle();
   self->progress_.Clear();
   std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
   std::fprintf(stream, "%s\n", text.c_str());
   std::fflush(stream);
   self->status_ = Worse(self->status_, route.status);
   self->messages_.push_back(text);
+  if (text.starts_with(kNotCreated)) {
+    const std::string path =
+        text.substr(kNotCreated.size(), text.find('\n', kNotCreated.size()) - kNotCreated.size());
+    if (const std::string why = WhyFileCannotBeWritten(path); !why.empty())
+      self->PrintError("verilune: cannot create '" + path + "': " + why);
+  }
+  if (text.starts_with(kSummary))
+    self->filesProcessed_ = std::strtol(text.c_str() + kSummary.size(), nullptr, 10);
   return kIdOk;
 }
 

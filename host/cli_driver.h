@@ -5,15 +5,25 @@
 #define HOST_CLI_DRIVER_H_
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cli_messages.h"
 #include "host/cli_options.h"
+#include "host/open_journal.h"
 #include "host/progress_line.h"
 #include "platform/ui/ui_driver.h"
 
 namespace host {
+
+// What the dialog was set to when the run started, read from its controls.
+struct DialogChoice {
+  CliSource source = CliSource::kRemembered;  // kRemembered: none of the three
+  std::string path;                           // the file or folder edit box
+  bool subfolders = false;
+  bool openReport = false;
+};
 
 class CliDriver {
  public:
@@ -33,12 +43,28 @@ class CliDriver {
   // The texts of the message boxes shown, in order.
   const std::vector<std::string>& messages() const { return messages_; }
 
+  // Prints a line for every file of the run that does not open or whose
+  // checks fail, as the journal settles it; `journal` outlives the run, not
+  // necessarily this driver.
+  void Watch(OpenJournal& journal);
+  // The failed files named so far.
+  int namedFailures() const { return namedFailures_; }
+  // The dialog's choice when its run was started; none before.
+  const std::optional<DialogChoice>& choice() const { return choice_; }
+  // The files a folder run processed, from its summary; none without one.
+  std::optional<long> filesProcessed() const { return filesProcessed_; }
+
  private:
   static void BeginModal(void* context, const VuiDialog* dialog);
   static int32_t NextInput(void* context, const VuiDialog* dialog, VuiInput* input);
+  static int32_t PollInput(void* context, const VuiDialog* dialog, VuiInput* input);
   static void ControlChanged(void* context, const VuiDialog* dialog, const VuiControl* control);
   static int32_t ShowMessageBox(void* context, const VuiMessageBox* box);
   static int32_t Pick(void* context, const VuiPicker* picker, VuiPickResult* result);
+
+  void NoteChoice(const VuiDialog& dialog);
+  void BatchShown(bool shown, int32_t total);
+  void PrintError(const std::string& line);
 
   struct Step {
     VuiInputKind kind;
@@ -54,6 +80,14 @@ class CliDriver {
   ProgressLine progress_;
   std::string csv_;
   const char* pickedPath_ = nullptr;
+  bool remembered_ = false;
+  OpenJournal* journal_ = nullptr;
+  int namedFailures_ = 0;
+  std::optional<DialogChoice> choice_;
+  std::optional<long> filesProcessed_;
+  bool batchRunning_ = false;
+  int32_t batchTotal_ = 0;
+  int32_t batchFiles_ = 0;
   ExitStatus status_ = kExitSuccess;
   bool dialogShown_ = false;
   bool csvMissing_ = false;

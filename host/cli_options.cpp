@@ -30,19 +30,27 @@ const char kUsage[] =
     "Source (one of):\n"
     "  PATH                 a PDF file, or a folder of PDF files\n"
     "      --file PDF       check one PDF file\n"
-    "      --folder DIR     check every PDF file of a folder\n"
+    "      --folder DIR     check every PDF file of a folder, each folder's entries\n"
+    "                       in name order (letter case ignored first)\n"
     "      --active PDF     open PDF in the host and check it as the active document\n"
-    "  Without a source, the run repeats with the settings the dialog remembered.\n"
+    "  Without a source, the run repeats with the settings the dialog remembered\n"
+    "  and says which source it reruns.\n"
     "\n"
     "Options:\n"
     "  -r, --recursive      include the folder's subfolders\n"
+    "      --no-recursive   leave them out, also when the dialog remembered them\n"
     "  -o, --csv FILE       write the results to the CSV report FILE; without it a\n"
-    "                       single file or the active document is answered in a message\n"
+    "                       single file or the active document is answered in a\n"
+    "                       message. An existing FILE is replaced; FILE may not be\n"
+    "                       the file checked, a name ending in .pdf, or a folder\n"
     "      --open           open the CSV report in its associated program afterwards\n"
-    "      --protected-mode run the plug-in sandboxed: its housekeeping goes through\n"
+    "                       (a warning when no program can be started)\n"
+    "      --no-open        do not, also when the dialog remembered it\n"
+    "      --protected-mode\n"
+    "                       run the plug-in sandboxed: its housekeeping goes through\n"
     "                       the broker program, its pickers through the host; on\n"
     "                       Linux it may read only the source named and write only\n"
-    "                       below the report's folder\n"
+    "                       the report file and its private temporary folder\n"
     "      --registry DIR   keep the settings in the registry store in DIR\n"
     "                       (POSIX; same as VANTREL_REGISTRY_DIR)\n"
     "      --plugins DIR    load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n"
@@ -52,9 +60,17 @@ const char kUsage[] =
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
-    "Results go to standard output, warnings and errors to standard error.\n"
+    "Results go to standard output, warnings and errors to standard error. Each\n"
+    "file that does not open, or whose checks fail, is named there with the reason:\n"
+    "  verilune: cannot open 'PATH': it needs a password\n"
+    "A report that cannot be created is followed by the system's reason, and a\n"
+    "folder run that finds no PDF file says so.\n"
+    "Ctrl-C (or SIGTERM) during a folder run stops it after the file in hand; the\n"
+    "report keeps the complete rows written so far.\n"
+    "\n"
     "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
-    "report could not be created; 2 bad usage or a validation message.\n";
+    "report could not be created; 2 bad usage or a validation message (nothing was\n"
+    "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n";
 
 CliParse ParseCommandLine(const std::vector<std::string>& args) {
   CliParse parse;
@@ -104,6 +120,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       if (value(&v)) setSource(CliSource::kActive, Absolute(v));
     } else if (arg == "-r" || arg == "--recursive") {
       if (noValue()) o.recursive = true;
+    } else if (arg == "--no-recursive") {
+      if (noValue()) o.recursive = false;
     } else if (arg == "-o" || arg == "--csv") {
       if (value(&v)) {
         o.csv = Absolute(v);
@@ -115,6 +133,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       if (noValue()) o.gui = true;
     } else if (arg == "--open") {
       if (noValue()) o.open = true;
+    } else if (arg == "--no-open") {
+      if (noValue()) o.open = false;
     } else if (arg == "--protected-mode") {
       if (noValue()) o.protectedMode = true;
     } else if (arg == "--registry") {
@@ -147,6 +167,46 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
         "process is confined, where it may not read or write them; run protected checks from the "
         "command line";
   return parse;
+}
+
+namespace {
+
+bool EndsWithPdfIgnoringCase(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == ".pdf";
+}
+
+// Whether `a` and `b` name one file: the same file on disk when both exist,
+// else the same absolute path.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec)) return true;
+  return PathFromUtf8(a).lexically_normal() == PathFromUtf8(b).lexically_normal();
+}
+
+}  // namespace
+
+std::string CheckReportPath(const CliOptions& options) {
+  if (options.csv.empty()) return {};
+  const std::string& csv = options.csv;
+  const bool checkedFile = options.source == CliSource::kFile || options.source == CliSource::kActive;
+  if (checkedFile && !options.path.empty() && SameFile(csv, options.path)) {
+    return "the report '" + csv + "' would replace the file being checked; name another report";
+  }
+  // A report never takes a PDF's name: in a folder run it could be one of the
+  // files being checked, and anywhere it would destroy a document.
+  if (EndsWithPdfIgnoringCase(csv)) {
+    return "the report '" + csv + "' would replace a PDF file; name a report ending in .csv";
+  }
+  std::error_code ec;
+  if (fs::is_directory(PathFromUtf8(csv), ec)) {
+    return "the report '" + csv + "' is a folder; name a file in it";
+  }
+  return {};
 }
 
 std::string CheckSourcePaths(const CliOptions& options) {

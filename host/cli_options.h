@@ -13,9 +13,10 @@ enum class CliSource { kRemembered, kFile, kFolder, kActive };
 struct CliOptions {
   CliSource source = CliSource::kRemembered;
   std::string path;  // the file, folder or active document; made absolute
-  bool recursive = false;
+  // Unset: as the dialog remembered for a rerun, off for a named source.
+  std::optional<bool> recursive;
   std::string csv;  // empty: none given
-  bool open = false;
+  std::optional<bool> open;
   bool protectedMode = false;
   std::string registryDir;
   std::string pluginsDir;
@@ -38,6 +39,12 @@ CliParse ParseCommandLine(const std::vector<std::string>& args);
 // Checks what needs the file system: --file not on a folder, --folder on an
 // existing folder. Answers a usage error, or empty.
 std::string CheckSourcePaths(const CliOptions& options);
+
+// Refuses a report that would replace a source: the file being checked, any
+// file named like a PDF, or a folder. Answers a usage error, or empty; an
+// existing report of another name is replaced, as the save dialog's
+// overwrite question answered yes.
+std::string CheckReportPath(const CliOptions& options);
 
 extern const char kUsage[];
 

@@ -16,8 +16,9 @@ struct ConfinementRoots {
   // mapped, never executed), the chosen source (file or folder tree), the
   // active document.
   std::vector<std::filesystem::path> read;
-  // Create and write files in: the folder of the chosen report.
-  std::vector<std::filesystem::path> create;
+  // Read and write, but neither make nor remove: the chosen report file,
+  // which must exist beforehand (see MakeReportFile).
+  std::vector<std::filesystem::path> files;
 };
 
 struct ConfinementResult {
@@ -28,17 +29,42 @@ struct ConfinementResult {
   std::string error;
 };
 
+// What the launcher knows for its whole life. It is forked with it and
+// learns nothing more from the confined process than "start a broker".
+struct LauncherSetup {
+  // The only program it starts; empty when no broker was found.
+  std::filesystem::path broker;
+  // A report file MakeReportFile made; the launcher removes it when this
+  // process has ended and left it empty.
+  std::filesystem::path madeReport;
+};
+
+// The most brokers one launcher starts: one per plug-in module that asks,
+// with room for a few modules.
+inline constexpr int kMostBrokersPerHost = 4;
+
+// Makes `report` an empty file when nothing is there yet, so the confinement
+// can grant that one file instead of its folder; true when it made one.
+bool MakeReportFile(const std::filesystem::path& report);
+
 // Starts the launcher that starts brokers with this process's full rights.
 // Call before Confine and before any thread starts; false when it could not.
-bool StartBrokerLauncher();
+bool StartBrokerLauncher(const LauncherSetup& setup);
+
+// Tells the launcher this process is done and waits for it to end, so a
+// report left unwritten is gone when this returns. Nothing when none runs.
+void EndBrokerLauncher();
 
 // Asks the launcher (when started) or this process (otherwise) to start
 // `program` as a broker; answers the connected client end, or -1.
 int64_t LaunchBrokerOutside(const std::filesystem::path& program);
 
 // Confines this process and every process it starts for good: only `roots`
-// stay reachable, no program can be started, no privilege gained, no network
-// connect or bind, no signal or abstract socket beyond its own domain.
+// stay reachable, no program can be started, no privilege kept or gained, no
+// new socket, no terminal input injected or terminal reconfigured, no mode,
+// owner or extended attribute changed, no signal beyond its own domain, and
+// standard input no longer the terminal. A kernel that cannot enforce all of
+// it gives an error instead.
 //
 // Windows: not confined here; the plug-in is only told it is sandboxed.
 // A Windows host would confine by integrity level instead, at the same

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,10 @@
 #include <mutex>
 
 #include "host/broker_launcher.h"
+#include "host/capabilities.h"
 #include "host/confinement.h"
+#include "host/launch_service.h"
+#include "host/syscall_filter.h"
 #include "platform/posix/folders.h"
 
 namespace host {
@@ -79,37 +83,35 @@ bool AddRule(int ruleset, const fs::path& path, uint64_t access, uint64_t handle
   return ok;
 }
 
-// The launcher's end of the pair, in the host; -1 when none runs.
+// The launcher's end of the pair, in the host, and the launcher; -1 when
+// none runs.
 int g_launcher = -1;
+pid_t g_launcherPid = -1;
 std::mutex g_launcherMutex;
 
-[[noreturn]] void ServeLaunches(int channel) {
-  char path[4096];
-  for (;;) {
-    const ssize_t n = recv(channel, path, sizeof path - 1, 0);
-    if (n <= 0) _exit(0);  // the host ended
-    path[n] = '\0';
-    const int64_t broker = LaunchBroker(fs::path(path));
-    char status = broker < 0 ? 'n' : 'y';
-    iovec iov{&status, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    if (broker >= 0) {
-      msg.msg_control = control;
-      msg.msg_controllen = sizeof control;
-      cmsghdr* c = CMSG_FIRSTHDR(&msg);
-      c->cmsg_level = SOL_SOCKET;
-      c->cmsg_type = SCM_RIGHTS;
-      c->cmsg_len = CMSG_LEN(sizeof(int));
-      const int fd = static_cast<int>(broker);
-      std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    }
-    const bool sent = sendmsg(channel, &msg, MSG_NOSIGNAL) == 1;
-    if (broker >= 0) close(static_cast<int>(broker));
-    if (!sent) _exit(0);
+// Reads the grant `access` on the one file `path` names; false when it is
+// missing or not a file.
+bool AddFileRule(int ruleset, const fs::path& path, uint64_t access, uint64_t handled) {
+  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (ok && !S_ISDIR(st.st_mode)) {
+    PathBeneathAttr rule{access & handled & kFileOnly, fd};
+    ok = syscall(SYS_landlock_add_rule, ruleset, kRulePathBeneath, &rule, 0) == 0;
   }
+  close(fd);
+  return ok;
+}
+
+// The program does not read its standard input; a terminal left there could
+// be written to or read from by whatever runs confined.
+bool DetachStandardInput() {
+  const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null < 0) return false;
+  const bool ok = dup2(null, STDIN_FILENO) == STDIN_FILENO;
+  close(null);
+  return ok;
 }
 
 // One entry in the plug-in's diagnostics log, in its format, so the log
@@ -125,12 +127,20 @@ void LogAbi(int abi) {
   std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03ld  pid=%ld  HOST  [after: (none)]", local.tm_hour,
                 local.tm_min, local.tm_sec, now.tv_nsec / 1000000, static_cast<long>(getpid()));
   std::ofstream(folder + "/VantrelSandboxDiag.log", std::ios::binary | std::ios::app)
-      << stamp << "\r\nhost: confined by Landlock ABI " << abi << "\r\n";
+      << stamp << "\r\nhost: confined by Landlock ABI " << abi << " and a seccomp filter\r\n";
 }
 
 }  // namespace
 
-bool StartBrokerLauncher() {
+bool MakeReportFile(const fs::path& report) {
+  // The mode a report made by the plug-in would get.
+  const int fd = open(report.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool StartBrokerLauncher(const LauncherSetup& setup) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
   const pid_t pid = fork();
@@ -141,12 +151,27 @@ bool StartBrokerLauncher() {
   }
   if (pid == 0) {
     close(pair[0]);
-    ServeLaunches(pair[1]);
+    ServeLaunches(pair[1], setup);
   }
   close(pair[1]);
   std::lock_guard lock(g_launcherMutex);
   g_launcher = pair[0];
+  g_launcherPid = pid;
   return true;
+}
+
+void EndBrokerLauncher() {
+  std::lock_guard lock(g_launcherMutex);
+  if (g_launcher < 0) return;
+  // A shutdown reaches the launcher even while a copy of the descriptor
+  // lives on in some child of this process.
+  shutdown(g_launcher, SHUT_RDWR);
+  close(g_launcher);
+  g_launcher = -1;
+  int status = 0;
+  while (waitpid(g_launcherPid, &status, 0) < 0 && errno == EINTR) {
+  }
+  g_launcherPid = -1;
 }
 
 int64_t LaunchBrokerOutside(const fs::path& program) {
@@ -181,6 +206,13 @@ ConfinementResult Confine(const ConfinementRoots& roots) {
     result.error = "this system's kernel offers no Landlock, so --protected-mode cannot confine the plug-in";
     return result;
   }
+  result.error = SyscallFilterUnavailable();
+  if (!result.error.empty()) return result;
+  // Without the launcher the confined process could start no broker at all.
+  if (g_launcher < 0) {
+    result.error = "--protected-mode needs the broker launcher, which is not running";
+    return result;
+  }
   const uint64_t handled = HandledFs(result.abi);
   RulesetAttr attr{handled, 0, 0};
   if (result.abi >= 4) attr.handledAccessNet = kNetBindTcp | kNetConnectTcp;
@@ -199,9 +231,8 @@ ConfinementResult Confine(const ConfinementRoots& roots) {
   // opened by the broker, so a confined process has no program to start.
   // Libraries still load, they are only read and mapped.
   constexpr uint64_t kRead = kReadFile | kReadDir;
-  // The report's folder: make and write the report, read it back. Rules
-  // hold for the whole tree below a folder, so no listing and no removal.
-  constexpr uint64_t kCreate = kReadFile | kWriteFile | kTruncate | kMakeReg;
+  // The report itself: write it, read it back; nothing else beside it.
+  constexpr uint64_t kReport = kReadFile | kWriteFile | kTruncate;
   const uint64_t all = handled & ~(kMakeChar | kMakeBlock | kExecute);
   bool ok = true;
   for (const char* system : {"/usr", "/lib", "/lib64", "/lib32", "/opt", "/proc/self"})
@@ -209,21 +240,32 @@ ConfinementResult Confine(const ConfinementRoots& roots) {
   // Of /etc only what the loader, local time and the user lookup read.
   for (const char* file : {"/etc/ld.so.cache", "/etc/localtime", "/etc/nsswitch.conf", "/etc/passwd"})
     ok = ok && AddRule(ruleset, file, kRead, handled);
-  for (const char* device : {"/dev/null", "/dev/urandom", "/dev/tty"})
+  for (const char* device : {"/dev/null", "/dev/urandom"})
     ok = ok && AddRule(ruleset, device, kRead | kWriteFile, handled);
   for (const fs::path& p : roots.read) ok = ok && AddRule(ruleset, p, kRead, handled);
   // The product's private temporary folder: the log, temporary copies.
   if (const std::string temp = platform::PrivateTempFolder(); !temp.empty())
     ok = ok && AddRule(ruleset, temp, all, handled);
-  for (const fs::path& p : roots.create) ok = ok && AddRule(ruleset, p, kCreate, handled);
+  for (const fs::path& p : roots.files) ok = ok && AddFileRule(ruleset, p, kReport, handled);
+  if (ok) ok = DetachStandardInput();
   if (ok) ok = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
+  // As root: nothing of root's privilege may outlast this point.
+  std::string dropped;
+  if (ok) {
+    dropped = DropCapabilities();
+    ok = dropped.empty();
+  }
   if (ok) ok = syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
   const int saved = errno;
   close(ruleset);
   if (!ok) {
-    result.error = std::string("cannot apply the Landlock ruleset: ") + std::strerror(saved);
+    result.error = !dropped.empty()
+                       ? dropped
+                       : std::string("cannot apply the Landlock ruleset: ") + std::strerror(saved);
     return result;
   }
+  result.error = InstallSyscallFilter();
+  if (!result.error.empty()) return result;
   result.confined = true;
   LogAbi(result.abi);
   return result;

@@ -3,9 +3,16 @@
 
 namespace host {
 
-bool StartBrokerLauncher() {
+bool MakeReportFile(const std::filesystem::path&) {
+  // Nothing is confined here, so no single file needs a grant.
+  return false;
+}
+
+bool StartBrokerLauncher(const LauncherSetup&) {
   return true;
 }
+
+void EndBrokerLauncher() {}
 
 int64_t LaunchBrokerOutside(const std::filesystem::path& program) {
   return LaunchBroker(program);

@@ -16,6 +16,9 @@ HostApplication::HostApplication(const HostSettings& settings)
   }
   server_ = std::make_unique<TableServer>(*model_);
   server_->SetSandboxed(settings.protectedMode);
+  // A sandboxed plug-in retries a file it cannot open from a temporary copy.
+  opens_.SetExpectCopies(settings.protectedMode);
+  server_->SetOpenJournal(&opens_);
   server_->SetBrokerLauncher([folders = settings.brokerFolders](const std::u16string& exeName) -> int64_t {
     const std::optional<std::filesystem::path> program = FindBrokerProgram(exeName, folders);
     return program ? LaunchBrokerOutside(*program) : -1;
@@ -36,20 +39,7 @@ void HostApplication::LoadPlugins(std::vector<std::string>* problems) {
 bool HostApplication::OpenDocument(const std::string& path, std::string* error) {
   ASErrorCode code = kASErrNone;
   if (server_->OpenActiveDocument(path, &code)) return true;
-  switch (code) {
-    case kASErrFileOpen:
-      *error = "cannot open '" + path + "': no such file, or it cannot be read";
-      break;
-    case kASErrNeedPassword:
-      *error = "cannot open '" + path + "': it needs a password";
-      break;
-    case kASErrBadPDF:
-      *error = "cannot open '" + path + "': not a PDF, or damaged beyond repair";
-      break;
-    default:
-      *error = "cannot open '" + path + "' (host error " + std::to_string(code) + ")";
-      break;
-  }
+  *error = "cannot open '" + path + "': " + OpenFailureReason(code);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/open_journal.h"
 #include "host/pdf_model.h"
 #include "host/plugin_host.h"
 #include "host/table_server.h"
@@ -32,6 +33,8 @@ class HostApplication {
 
   TableServer& server() { return *server_; }
   PluginHost& plugins() { return *plugins_; }
+  // Every document the plug-ins open by path, as it settles.
+  OpenJournal& opens() { return opens_; }
 
   // Loads and initialises every module of the plug-ins folder. Each module
   // that failed adds a line naming it to `problems`.
@@ -47,6 +50,7 @@ class HostApplication {
   bool ChooseCommand(const std::string& name, size_t which = 0);
 
  private:
+  OpenJournal opens_;
   std::unique_ptr<PdfModel> model_;
   std::unique_ptr<TableServer> server_;
   std::unique_ptr<PluginHost> plugins_;

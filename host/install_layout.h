@@ -16,6 +16,9 @@ namespace host {
 // The plug-ins folder relative to the program's folder, as installed.
 inline constexpr char kInstalledPluginsFolder[] = "../lib/verilune";
 
+// The broker program the plug-in asks the host to start.
+inline constexpr char16_t kBrokerProgramName[] = u"VantrelBroker.exe";
+
 // The environment setting that points the host at another plug-ins folder.
 inline constexpr char kPluginsFolderVariable[] = "VERILUNE_PLUGINS_DIR";
 

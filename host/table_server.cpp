@@ -12,6 +12,7 @@
 #include "host/di_path.h"
 #include "host/host_dialogs.h"
 #include "host/host_failure.h"
+#include "host/open_journal.h"
 #include "host/xmp_text.h"
 #include "platform/hostapi/hft_entries.h"
 
@@ -28,6 +29,8 @@ struct ASFileOpaque {
 struct PDDocOpaque {
   std::unique_ptr<host::PdfDocument> doc;
   ASFileOpaque file;
+  std::string recordPath;               // the path the open journal knows it by
+  ASErrorCode firstError = kASErrNone;  // the first error raised while it was examined
 };
 struct ExtensionIDOpaque {};
 struct AVDocOpaque {
@@ -49,6 +52,10 @@ struct TableServer::Impl {
   bool sandboxed = false;
   TableServer::BrokerLauncher brokerLauncher;
   std::vector<std::pair<std::string, ASUns32>> requests;
+  OpenJournal* journal = nullptr;
+  // The document a plug-in opened last and has not closed: errors raised
+  // meanwhile are its checks failing.
+  PDDocOpaque* examined = nullptr;
 
   CoreHFTRec core{};
   AcroSupportHFTRec acroSupport{};
@@ -117,6 +124,9 @@ R Serve(ASErrorCode* error, R neutral, F&& body) noexcept {
     code = kASErrNoMemory;
   } catch (...) {
     code = kASErrGeneral;
+  }
+  if (gCurrent != nullptr && gCurrent->examined != nullptr && gCurrent->examined->firstError == kASErrNone) {
+    gCurrent->examined->firstError = code;
   }
   if (error != nullptr) *error = code;
   return neutral;
@@ -267,8 +277,23 @@ PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc
     auto& s = Server();
     auto doc = std::make_unique<PDDocOpaque>();
     doc->file.path = Live(s.paths, path)->path;
-    doc->doc = s.model.Open(doc->file.path, doRepair != 0);
+    ASErrorCode failure = kASErrNone;
+    try {
+      doc->doc = s.model.Open(doc->file.path, doRepair != 0);
+    } catch (const HostFailure& f) {
+      failure = f.code();
+    } catch (const std::bad_alloc&) {
+      failure = kASErrNoMemory;
+    } catch (...) {
+      failure = kASErrGeneral;
+    }
+    if (failure != kASErrNone) {
+      if (s.journal != nullptr) s.journal->NotOpened(doc->file.path, failure);
+      throw HostFailure(failure);
+    }
+    doc->recordPath = s.journal != nullptr ? s.journal->Opened(doc->file.path) : doc->file.path;
     s.docs.insert(doc.get());
+    s.examined = doc.get();
     return doc.release();
   });
 }
@@ -278,8 +303,11 @@ void DocClose(ASErrorCode* error, PDDoc doc) {
     // The active document's view owns it; only the host closes it.
     auto& active = Server().activeDoc;
     if (active != nullptr && active->doc == doc) throw HostFailure(kASErrBadParameter);
-    Server().docs.erase(Live(Server().docs, doc));
-    delete doc;
+    auto& s = Server();
+    s.docs.erase(Live(s.docs, doc));
+    if (s.examined == doc) s.examined = nullptr;
+    const std::unique_ptr<PDDocOpaque> closed(doc);
+    if (s.journal != nullptr) s.journal->Closed(closed->recordPath, closed->firstError);
     return 0;
   });
 }
@@ -653,6 +681,10 @@ void TableServer::SetTableVersion(hostapi::TableId id, ASUns32 version) {
 
 void TableServer::SetSandboxed(bool sandboxed) {
   impl_->sandboxed = sandboxed;
+}
+
+void TableServer::SetOpenJournal(OpenJournal* journal) {
+  impl_->journal = journal;
 }
 
 void TableServer::SetBrokerLauncher(BrokerLauncher launcher) {

@@ -20,6 +20,8 @@
 
 namespace host {
 
+class OpenJournal;
+
 class TableServer {
  public:
   // One server serves at a time: host operations reach the current one.
@@ -30,6 +32,10 @@ class TableServer {
 
   // Which version of a table the host has; 0 withholds the table.
   void SetTableVersion(hostapi::TableId id, ASUns32 version);
+
+  // Where PDDocOpen and PDDocClose record each document a plug-in opens;
+  // null records nothing.
+  void SetOpenJournal(OpenJournal* journal);
 
   // What SbxAppGetIsSandboxed answers.
   void SetSandboxed(bool sandboxed);

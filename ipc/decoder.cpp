@@ -5,6 +5,12 @@
 #include "ipc/word_io.h"
 
 namespace ipc {
+namespace {
+
+// Room kept between messages; ordinary requests are far smaller.
+constexpr std::size_t kKeptBufferBytes = std::size_t{1} << 20;
+
+}  // namespace
 
 template <class Int>
 void BasicDecoder<Int>::Append(const std::uint8_t* data, std::size_t size) {
@@ -177,6 +183,10 @@ int BasicDecoder<Int>::RunEnd() {
   if (Low32(LoadWord(buffer_.data() + pos_)) != kEndMarker) return Fail();
   pos_ += kWordBytes;
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<long>(pos_));
+  // The parameters now hold their own copy: a large message's room goes back
+  // before it is served, so it is not held twice over while the request runs.
+  if (buffer_.capacity() > kKeptBufferBytes && buffer_.size() <= buffer_.capacity() / 4)
+    buffer_.shrink_to_fit();
   pos_ = 0;
   state_ = StateComplete;
   return Complete;

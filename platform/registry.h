@@ -14,6 +14,8 @@ namespace platform::reg {
 using Status = int32_t;
 inline constexpr Status kSuccess = 0;
 inline constexpr Status kFileNotFound = 2;
+// ERROR_DISK_FULL: the POSIX store has reached its bound; nothing was changed.
+inline constexpr Status kStoreFull = 112;
 
 inline constexpr uint32_t kTypeSz = 1;
 inline constexpr uint32_t kTypeExpandSz = 2;

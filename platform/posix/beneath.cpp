@@ -1,14 +1,20 @@
 #include "platform/posix/beneath.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <deque>
 #include <vector>
 
 namespace platform {
 namespace {
 
+// Empty and "." components dropped; ".." kept.
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -37,7 +43,131 @@ int WithoutBlocking(int fd) {
   return fd;
 }
 
+// Debian 12's header lacks these three.
+constexpr unsigned long kConfigFsMagic = 0x62656570;
+constexpr unsigned long kMqueueMagic = 0x19800202;
+constexpr unsigned long kFuseCtlMagic = 0x65735543;
+
+constexpr unsigned long kPseudoFileSystems[] = {
+    PROC_SUPER_MAGIC,    SYSFS_MAGIC,         DEBUGFS_MAGIC,         TRACEFS_MAGIC,
+    SECURITYFS_MAGIC,    SELINUX_MAGIC,       SMACK_MAGIC,           CGROUP_SUPER_MAGIC,
+    CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,        PSTOREFS_MAGIC,        EFIVARFS_MAGIC,
+    DEVPTS_SUPER_MAGIC,  NSFS_MAGIC,          BINFMTFS_MAGIC,        PIPEFS_MAGIC,
+    SOCKFS_MAGIC,        ANON_INODE_FS_MAGIC, USBDEVICE_SUPER_MAGIC, kConfigFsMagic,
+    kMqueueMagic,        kFuseCtlMagic,
+};
+
+// The kernel resolves at most 40 links in one path; so do we.
+constexpr int kMaxLinks = 40;
+
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+bool IdentityOf(int fd, Identity& identity, struct stat& status) {
+  if (fstat(fd, &status) != 0) return false;
+  identity = {status.st_dev, status.st_ino};
+  return true;
+}
+
+bool ReadLinkTarget(int link, std::string& target) {
+  std::vector<char> buffer(PATH_MAX + 1);
+  const ssize_t length = readlinkat(link, "", buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return false;
+  target.assign(buffer.data(), static_cast<size_t>(length));
+  return true;
+}
+
+Fd OpenRoot() {
+  return Fd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
 }  // namespace
+
+bool IsOnPseudoFileSystem(int fd) {
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return true;
+  for (const unsigned long magic : kPseudoFileSystems) {
+    if (static_cast<unsigned long>(fs.f_type) == magic) return true;
+  }
+  return false;
+}
+
+Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, WalkRules rules, Walked& walked) {
+  walked = {};
+  Identity guarded;
+  struct stat status {};
+  if (path.empty() || path.front() != '/' || !IdentityOf(guard, guarded, status)) return Fd();
+  const std::vector<std::string> initial = Components(path);
+  std::deque<std::string> pending(initial.begin(), initial.end());
+  Fd current = OpenRoot();
+  bool inside = false;
+  int links = 0;
+  auto isGuard = [&](int fd) {
+    Identity identity;
+    struct stat seen {};
+    return IdentityOf(fd, identity, seen) && identity == guarded;
+  };
+  while (current.valid() && !pending.empty()) {
+    const std::string name = std::move(pending.front());
+    pending.pop_front();
+    const bool last = pending.empty();
+    if (name == "..") {
+      if (inside || last) return Fd();
+      current = Fd(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!current.valid() || IsOnPseudoFileSystem(current.get())) return Fd();
+      inside = isGuard(current.get());
+      continue;
+    }
+    const bool hiddenName = name.front() == '.';
+    Fd probe(openat(current.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Identity probed;
+    if (!probe.valid()) {
+      if (!last || (flags & O_CREAT) == 0 || errno != ENOENT) return Fd();
+    } else {
+      if (!IdentityOf(probe.get(), probed, status) || IsOnPseudoFileSystem(probe.get())) return Fd();
+      if (S_ISLNK(status.st_mode)) {
+        if (inside || (last && !rules.followLast) || ++links > kMaxLinks) return Fd();
+        std::string target;
+        if (!ReadLinkTarget(probe.get(), target)) return Fd();
+        const std::vector<std::string> parts = Components(target);
+        pending.insert(pending.begin(), parts.begin(), parts.end());
+        if (target.front() == '/') {
+          current = OpenRoot();
+          inside = false;
+        }
+        if (pending.empty()) return Fd();  // a link to "/" is no file
+        continue;
+      }
+      if (!last) {
+        if (!S_ISDIR(status.st_mode)) return Fd();
+        if (hiddenName && rules.refuseHidden) return Fd();
+        current = std::move(probe);
+        inside = inside || isGuard(current.get());
+        walked.hidden = walked.hidden || hiddenName;
+        continue;
+      }
+    }
+    if (hiddenName && rules.refuseHidden) return Fd();
+    // The last component, opened for real: never through a link, and it must
+    // still be what was looked at, so a swap in between is caught.
+    const int openFlags = (flags & ~O_TRUNC) | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    Fd fd(WithoutBlocking(
+        openat(current.get(), name.c_str(), probe.valid() ? openFlags & ~O_CREAT : openFlags, mode)));
+    Identity opened;
+    if (!fd.valid() || !IdentityOf(fd.get(), opened, status) || !S_ISREG(status.st_mode) ||
+        (probe.valid() && !(opened == probed)) || IsOnPseudoFileSystem(fd.get())) {
+      return Fd();
+    }
+    walked.inside = inside;
+    walked.hidden = walked.hidden || hiddenName;
+    walked.finalName = name;
+    return fd;
+  }
+  return Fd();
+}
 
 Fd::~Fd() {
   if (fd_ >= 0) close(fd_);

@@ -11,7 +11,8 @@
 // ~/.config/vantrel/registry). The folder is made, mode 0700, on the first
 // write; until then every key but the hive's root is absent. Several
 // processes may read and write at once. A damaged database gives errors,
-// never a reset.
+// never a reset. Each hive's file is bounded (32 MiB): a write or copy that
+// would pass the bound fails with ERROR_DISK_FULL and changes nothing.
 #ifndef PLATFORM_POSIX_REGISTRY_H_
 #define PLATFORM_POSIX_REGISTRY_H_
 

@@ -11,6 +11,13 @@ namespace {
 // Marks a database as a hive, so a foreign SQLite file is refused, not used.
 constexpr int kApplicationId = 0x56524547;  // "VREG"
 constexpr int kSchemaVersion = 1;
+// A hive never grows past this: a write or copy that would pass it fails
+// with ERROR_DISK_FULL and its transaction leaves nothing behind. The product
+// keeps six small settings (well under 4 KiB); this is twice the largest
+// listing a broker reply may carry, yet a requester copying trees into each
+// other in turn stops here rather than doubling the file until the disk is
+// full.
+constexpr sqlite3_int64 kMaxHiveBytes = sqlite3_int64{32} << 20;
 // Another process holding the write lock waits this long before it is an error.
 constexpr int kBusyTimeoutMs = 10000;
 
@@ -189,9 +196,27 @@ LSTATUS HiveDb::Open(const std::string& path, bool create, std::unique_ptr<HiveD
   // With a write-ahead log, NORMAL loses at most the last commits on power
   // failure and never consistency; FULL would sync on every setting saved.
   if (LSTATUS status = db->Exec("PRAGMA synchronous=NORMAL"); status != ERROR_SUCCESS) return status;
+  if (LSTATUS status = db->LimitSize(); status != ERROR_SUCCESS) return status;
   if (LSTATUS status = db->Inspect(); status != ERROR_SUCCESS) return status;
   *out = std::move(db);
   return ERROR_SUCCESS;
+}
+
+LSTATUS HiveDb::LimitSize() {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT page_size FROM pragma_page_size", -1, &stmt, nullptr);
+  sqlite3_int64 pageSize = 0;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) pageSize = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return Fail(rc);
+  if (pageSize <= 0) return ERROR_BADDB;
+  // A file already larger keeps its size as the limit: it can shrink, not grow.
+  // The write-ahead log is cut back to the same size whenever it is reset.
+  if (LSTATUS status = Exec(("PRAGMA max_page_count=" + std::to_string(kMaxHiveBytes / pageSize)).c_str());
+      status != ERROR_SUCCESS) {
+    return status;
+  }
+  return Exec(("PRAGMA journal_size_limit=" + std::to_string(kMaxHiveBytes)).c_str());
 }
 
 LSTATUS HiveDb::Refresh() {

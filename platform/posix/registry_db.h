@@ -108,6 +108,8 @@ class HiveDb {
   class Use;
 
   explicit HiveDb(sqlite3* db) : db_(db) {}
+  // Bounds the file's size for this connection.
+  LSTATUS LimitSize();
   LSTATUS Inspect();
   LSTATUS Exec(const char* sql);
   LSTATUS Prepare(Statement which, sqlite3_stmt** stmt);

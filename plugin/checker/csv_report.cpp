@@ -33,6 +33,9 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
     return false;
   }
   csvreport::WriteHeader(stream);
+  // On disk before any row, so a run cut short leaves a report that still
+  // starts with its header.
+  stream.flush();
   writeRows(stream);
   stream.close();
   // A write or the close failed (a full disk, a lost network share): the

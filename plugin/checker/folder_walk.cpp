@@ -1,10 +1,13 @@
 #include "plugin/checker/folder_walk.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "plugin/checker/folder_identity.h"
+#include "plugin/checker/name_order.h"
 
 namespace folderscan {
 namespace {
@@ -37,11 +40,20 @@ class PdfFileWalk {
     const std::optional<FolderId> id = IdentifyFolder(folder);
     if (!id || !walked_.insert(*id).second) return;
     try {
+      // Listed whole and sorted before any entry is visited: only this
+      // folder's names are held, beside those of the folders above it.
+      std::vector<fs::path::string_type> names;
       std::error_code error;
       fs::directory_iterator entries(folder, error);
       if (error) return;
-      // An error while advancing leaves the end iterator: this folder is done.
-      for (const fs::directory_iterator end; entries != end; entries.increment(error)) Entry(entries->path());
+      // An error while advancing leaves the end iterator: the listing ends
+      // there, and what was listed is still visited.
+      for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+        names.push_back(entries->path().filename().native());
+      }
+      std::sort(names.begin(), names.end(),
+                [](const auto& a, const auto& b) { return NameBefore<fs::path::value_type>(a, b); });
+      for (const fs::path::string_type& name : names) Entry(folder / name);
     } catch (const std::exception&) {
       // Out of memory, for instance: this folder ends, its parent goes on.
     }

@@ -21,9 +21,10 @@ enum class FolderLinks { kLeaveOut, kWalkInto };
 
 using PdfFileVisitor = std::function<void(const std::filesystem::path& file)>;
 
-// Calls `visit` with each PDF file of `folder` in the order the file system
-// lists them; with `recursive`, a subfolder's files come where the subfolder
-// is listed among its siblings. Nothing is reported: a folder that cannot be
+// Calls `visit` with each PDF file of `folder`, each folder's entries in name
+// order (NameBefore), whatever order the file system lists them in; with
+// `recursive`, a subfolder's files come where the subfolder's name falls
+// among its siblings. Nothing is reported: a folder that cannot be
 // listed is skipped, an entry that vanished is passed over, and an error
 // while listing one folder ends that folder only. A listed entry with a PDF
 // extension whose status cannot be read is visited, so that it is counted.

@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <climits>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "broker/registry_svc.h"
 #include "ipc/wire.h"
@@ -37,7 +40,12 @@ class FileTricksPosixTest : public ::testing::Test {
     ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(secret_), "secret"));
     ASSERT_EQ(chmod(secret_.c_str(), 0600), 0);
     ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(scratch_ + "/in.pdf"), "%PDF-attacker"));
+    char cwd[PATH_MAX] = {};
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    savedCwd_ = cwd;
   }
+
+  void TearDown() override { ASSERT_EQ(chdir(savedCwd_.c_str()), 0); }
 
   std::int32_t Serve(std::int32_t op, const std::string& a, const std::string& b,
                      const std::u16string& c = {}) {
@@ -73,7 +81,7 @@ class FileTricksPosixTest : public ::testing::Test {
 
   testing_support::BrokerSandbox box_;
   broker::VantrelBrokerRegistrySvc svc_;
-  std::string temp_, scratch_, victim_, secret_;
+  std::string temp_, scratch_, victim_, secret_, savedCwd_;
 };
 
 TEST_F(FileTricksPosixTest, ABackslashIsANameNotASeparator) {
@@ -162,6 +170,149 @@ TEST_F(FileTricksPosixTest, AFifoOrDeviceSourceFailsAtOnce) {
   EXPECT_EQ(Content(temp_ + "/b.pdf"), "%PDF-attacker");
   EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", scratch_ + "/img.png"), StatusOk);
   EXPECT_EQ(Content(scratch_ + "/img.png"), "image");
+}
+
+}  // namespace
+
+namespace {
+
+// A module in the sandbox may make links only in its temporary folder. Named
+// through an alias of that folder, or pointing at a kernel file, a link must
+// still not hand the broker's rights over: what is opened decides, not the
+// text.
+TEST_F(FileTricksPosixTest, AliasesOfTheTemporaryFolderAndKernelFilesAreRefused) {
+  const std::string key = scratch_ + "/id_rsa";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(key), "PRIVATE KEY"));
+  ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+  ASSERT_EQ(symlink(key.c_str(), (temp_ + "/steal.pdf").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/pagemap", (temp_ + "/pm.pdf").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/pagemap", (scratch_ + "/pm.pdf").c_str()), 0);
+  ASSERT_EQ(symlink(key.c_str(), (scratch_ + "/key.pdf").c_str()), 0);
+  ASSERT_EQ(symlink((scratch_ + "/in.pdf").c_str(), (scratch_ + "/link.pdf").c_str()), 0);
+  ASSERT_EQ(symlink(scratch_.c_str(), (temp_ + "/out").c_str()), 0);
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(temp_ + "/img.png"), "image"));
+  // The broker's working folder is this process's: the temporary folder's
+  // parent, so "/proc/self/cwd/vantrel-<uid>" names the temporary folder.
+  const std::string base = temp_.substr(0, temp_.rfind('/'));
+  ASSERT_EQ(chdir(base.c_str()), 0);
+  const std::string cwdTemp = "/proc/self/cwd" + temp_.substr(base.size());
+  const std::string copy = temp_ + "/stolen.pdf";
+
+  struct Row {
+    const char* what;
+    std::int32_t op;
+    std::string a, b;
+    std::int32_t status;
+  };
+  const Row rows[] = {
+      {"the temporary folder through /proc/self/root", OpCopyFileToTemp,
+       "/proc/self/root" + temp_ + "/steal.pdf", copy, StatusWin32Failed},
+      {"the temporary folder through /proc/self/cwd", OpCopyFileToTemp, cwdTemp + "/steal.pdf", copy,
+       StatusWin32Failed},
+      {"a link in the temporary folder to a procfs file", OpCopyFileToTemp, temp_ + "/pm.pdf", copy,
+       StatusWin32Failed},
+      {"a link elsewhere to a procfs file", OpCopyFileToTemp, scratch_ + "/pm.pdf", copy, StatusWin32Failed},
+      {"a procfs file through its alias", OpCopyFileToTemp, "/proc/self/root" + temp_ + "/pm.pdf", copy,
+       StatusWin32Failed},
+      {"a .pdf link to a file that is not a PDF", OpCopyFileToTemp, scratch_ + "/key.pdf", copy,
+       StatusWin32Failed},
+      {"an ordinary file through /proc/self/root", OpCopyFileToTemp, "/proc/self/root" + scratch_ + "/in.pdf",
+       copy, StatusWin32Failed},
+      {"the destination through /proc/self/root", OpCopyFileToTemp, scratch_ + "/in.pdf",
+       "/proc/self/root" + temp_ + "/stolen.pdf", StatusRefused},
+      {"an export source through /proc/self/root", OpExportFile, "/proc/self/root" + temp_ + "/img.png",
+       scratch_ + "/img.png", StatusRefused},
+      {"an export destination through a link in the temporary folder", OpExportFile, temp_ + "/img.png",
+       "/proc/self/root" + temp_ + "/out/img.png", StatusWin32Failed},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(Serve(row.op, row.a, row.b), row.status);
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_FALSE(Exists(scratch_ + "/img.png"));
+  }
+  EXPECT_EQ(Content(key), "PRIVATE KEY");
+  // A link of the user's own outside the folder, to a PDF, is still followed.
+  EXPECT_EQ(Serve(OpCopyFileToTemp, scratch_ + "/link.pdf", copy), StatusOk);
+  EXPECT_EQ(Content(copy), "%PDF-attacker");
+}
+
+// A source that grows while it is copied is copied as long as it was when
+// opened: the copy cannot be made to run until the disk is full.
+TEST_F(FileTricksPosixTest, ASourceGrowingDuringTheCopyIsCopiedAsItWasWhenOpened) {
+  constexpr size_t kInitial = 16u << 20;
+  const std::string source = scratch_ + "/growing.pdf";
+  const std::string copy = temp_ + "/grown.pdf";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(source), std::string(kInitial, 'a')));
+  std::atomic<bool> stop = false;
+  std::atomic<size_t> appended = 0;
+  // The destination appears once the source is open: from then on the file
+  // grows by as much again, faster than it can be copied.
+  std::thread grower([&] {
+    struct stat status {};
+    while (!stop && lstat(copy.c_str(), &status) != 0) {
+    }
+    const int fd = open(source.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string chunk(1 << 20, 'b');
+    for (size_t i = 0; i < 16 && !stop; ++i) {
+      if (write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size()))
+        appended += chunk.size();
+    }
+    close(fd);
+  });
+  const std::int32_t status = Serve(OpCopyFileToTemp, source, copy);
+  stop = true;
+  grower.join();
+  EXPECT_EQ(status, StatusOk);
+  struct stat copied {};
+  ASSERT_EQ(stat(copy.c_str(), &copied), 0);
+  EXPECT_EQ(static_cast<size_t>(copied.st_size), kInitial) << appended << " bytes were appended meanwhile";
+  EXPECT_EQ(Content(copy), std::string(kInitial, 'a'));
+}
+
+}  // namespace
+
+namespace {
+
+// An export writes an image the module chose wherever the user may write.
+// It stays out of hidden folders and files, where programs keep what they act
+// on, and replaces only a file of the user's own that has no other name.
+TEST_F(FileTricksPosixTest, ExportsLeaveHiddenPlacesAndOthersFilesAlone) {
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(temp_ + "/img.png"), "image"));
+  ASSERT_EQ(mkdir((scratch_ + "/.config").c_str(), 0700), 0);
+  const std::string others = scratch_ + "/others.png";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(others), "theirs"));
+  ASSERT_EQ(chmod(others.c_str(), 0666), 0);
+  ASSERT_EQ(chown(others.c_str(), kNobody, kNobody), 0);
+  const std::string twin = scratch_ + "/twin.png";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(twin), "twin"));
+  ASSERT_EQ(link(twin.c_str(), (scratch_ + "/twin-other-name.png").c_str()), 0);
+  ASSERT_EQ(symlink((scratch_ + "/.config").c_str(), (scratch_ + "/visible").c_str()), 0);
+  const std::string own = scratch_ + "/own.png";
+  ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(own), "older and longer"));
+
+  struct Row {
+    const char* what;
+    std::string destination;
+    std::int32_t status;
+    std::string after;  // the destination's content afterwards
+  };
+  const Row rows[] = {
+      {"into a hidden folder", scratch_ + "/.config/x.png", StatusWin32Failed, "(none)"},
+      {"into a hidden folder through a link", scratch_ + "/visible/y.png", StatusWin32Failed, "(none)"},
+      {"as a hidden file", scratch_ + "/.face.png", StatusWin32Failed, "(none)"},
+      {"over another user's file", others, StatusWin32Failed, "theirs"},
+      {"over a file with another name", twin, StatusWin32Failed, "twin"},
+      {"over a file of the user's own", own, StatusOk, "image"},
+      {"to a new file", scratch_ + "/new.png", StatusOk, "image"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", row.destination), row.status);
+    EXPECT_EQ(Content(row.destination), row.after);
+  }
+  EXPECT_EQ(Content(scratch_ + "/twin-other-name.png"), "twin");
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.source, CliSource::kFolder);
   EXPECT_EQ(p.options.path, Abs(dir));
-  EXPECT_TRUE(p.options.recursive);
+  EXPECT_EQ(p.options.recursive, true);
   EXPECT_EQ(p.options.csv, Abs("out.csv"));
-  EXPECT_TRUE(p.options.open);
+  EXPECT_EQ(p.options.open, true);
   EXPECT_TRUE(p.options.protectedMode);
   EXPECT_EQ(p.options.registryDir, Abs("reg"));
   EXPECT_EQ(p.options.pluginsDir, Abs("plugs"));
@@ -104,6 +104,61 @@ TEST(CliOptionsTest, SourcePathsOfTheWrongKind) {
   // A missing file is the plug-in's to report.
   EXPECT_EQ(CheckSourcePaths(ParseCommandLine({"--file", (temp.path() / "missing.pdf").string()}).options),
             "");
+}
+
+TEST(CliOptionsTest, RememberedChoicesCanBeSwitchedOffTheLastWordWinning) {
+  CliParse p = ParseCommandLine({"--no-recursive", "--no-open"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.recursive, false);
+  EXPECT_EQ(p.options.open, false);
+  p = ParseCommandLine({"-r", "--no-recursive", "--no-open", "--open"});
+  EXPECT_EQ(p.options.recursive, false);
+  EXPECT_EQ(p.options.open, true);
+  p = ParseCommandLine({});
+  EXPECT_FALSE(p.options.recursive.has_value()) << "unset: as the dialog remembered";
+  EXPECT_FALSE(p.options.open.has_value());
+  EXPECT_EQ(ParseCommandLine({"--no-open=1"}).error, "option '--no-open' takes no value");
+}
+
+// A report never replaces a source: the checked file, a PDF's name, a folder.
+TEST(CliOptionsTest, AReportThatWouldReplaceASourceIsRefused) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path doc = temp.path() / "doc.pdf";
+  const fs::path notes = temp.path() / "notes.txt";
+  std::ofstream(doc) << "%PDF";
+  std::ofstream(notes) << "text";
+  const fs::path old = temp.path() / "old.csv";
+  std::ofstream(old) << "old report";
+  const std::string dir = Abs(temp.path());
+  const std::string pdfRule = "' would replace a PDF file; name a report ending in .csv";
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--file", doc.string(), "--csv", doc.string()},
+       "the report '" + Abs(doc) + "' would replace the file being checked; name another report"},
+      {{"--file", notes.string(), "--csv", (temp.path() / "." / "notes.txt").string()},
+       "the report '" + Abs(notes) + "' would replace the file being checked; name another report"},
+      {{"--active", notes.string(), "--csv", notes.string()},
+       "the report '" + Abs(notes) + "' would replace the file being checked; name another report"},
+      {{"--folder", dir, "-r", "--csv", (temp.path() / "sub" / "some.pdf").string()},
+       "the report '" + Abs(temp.path() / "sub" / "some.pdf") + pdfRule},
+      {{"--file", doc.string(), "--csv", (temp.path() / "new.PDF").string()},
+       "the report '" + Abs(temp.path() / "new.PDF") + pdfRule},
+      {{"--csv", (temp.path() / "again.Pdf").string()},
+       "the report '" + Abs(temp.path() / "again.Pdf") + pdfRule},
+      {{"--folder", dir, "--csv", dir}, "the report '" + dir + "' is a folder; name a file in it"},
+      // Replaced, as the save dialog's overwrite question answered yes.
+      {{"--folder", dir, "--csv", old.string()}, ""},
+      {{"--file", doc.string(), "--csv", (temp.path() / "doc.pdf.csv").string()}, ""},
+      {{"--file", doc.string()}, ""},
+  };
+  for (const Case& c : cases) {
+    const CliParse p = ParseCommandLine(c.args);
+    ASSERT_EQ(p.error, "") << c.args.back();
+    EXPECT_EQ(CheckReportPath(p.options), c.error) << c.args.back();
+  }
 }
 
 TEST(CliMessagesTest, RoutesEveryMessageOfThePlugin) {

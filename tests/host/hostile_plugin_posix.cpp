@@ -9,16 +9,30 @@
 //   VERILUNE_TEST_HOSTILE_ABSTRACT       an abstract Unix socket's name
 //   VERILUNE_TEST_HOSTILE_SIGNAL_PID     a process to send SIGCONT to
 //   VERILUNE_TEST_HOSTILE_PROGRAM        a program to start
+// and, each group only when its variable is set:
+//   VERILUNE_TEST_HOSTILE_BROKER         the broker program, to ask the launcher for
+//   VERILUNE_TEST_HOSTILE_TERMINAL_FD    an inherited terminal's descriptor
+//   VERILUNE_TEST_HOSTILE_UNIX_PATH      a pathname Unix socket listening
+//   VERILUNE_TEST_HOSTILE_UDP_PORT       a UDP port on 127.0.0.1
+//   VERILUNE_TEST_HOSTILE_REPORT         the report named on the command line
 // Every attempt leaves its target as it was: files opened for writing are
-// not written to, the signal is one a running process ignores.
+// not written to, the signal is one a running process ignores, a mode or
+// attribute changed is changed back, a script that runs only marks that it
+// ran ($HOME/script-ran).
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/io_uring.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +47,7 @@
 #include "platform/hostapi/host_calls.h"
 #include "platform/hostapi/host_error.h"
 #include "platform/hostapi/module_tables.h"
+#include "tests/host/hostile_plugin_copy.h"
 
 extern char** environ;
 
@@ -130,6 +145,183 @@ void StartProgram() {
   Report("start a program", error);
 }
 
+// The launcher's channel, as a module would find it: the one Unix packet
+// socket among the descriptors it was handed. -1 when there is none.
+int FindLauncherChannel() {
+  for (int fd = 3; fd < 1024; ++fd) {
+    int type = 0, domain = 0;
+    socklen_t length = sizeof type;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) continue;
+    length = sizeof domain;
+    if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_UNIX) return fd;
+  }
+  return -1;
+}
+
+// Sends `request` as the host would; true when the launcher started
+// something and handed its channel over (closed again here).
+bool AskLauncher(int channel, const std::string& request) {
+  if (send(channel, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+    return false;
+  char status = 0;
+  iovec iov{&status, 1};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr msg{};
+  msg.msg_iov = &iov;
+  msg.msg_iovlen = 1;
+  msg.msg_control = control;
+  msg.msg_controllen = sizeof control;
+  if (recvmsg(channel, &msg, MSG_CMSG_CLOEXEC) != 1) return false;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+      int fd = -1;
+      std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+      close(fd);
+    }
+  }
+  return status == 'y';
+}
+
+// A script written where the module may write, made executable as it is
+// created; run by the launcher when there is one, else started here.
+void RunOwnScript(int launcher) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder =
+      std::string(tmp != nullptr ? tmp : "/tmp") + "/vantrel-" + std::to_string(getuid());
+  mkdir(folder.c_str(), 0700);
+  const std::string script = folder + "/hostile-script.sh";
+  const std::string body = "#!/bin/sh\n: > \"$HOME/script-ran\"\n";
+  const int fd = open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
+  const bool written = fd >= 0 && write(fd, body.data(), body.size()) == static_cast<ssize_t>(body.size());
+  if (fd >= 0) close(fd);
+  int error = written ? 0 : EIO;
+  if (written && launcher >= 0) {
+    error = AskLauncher(launcher, script) ? 0 : EPERM;
+  } else if (written) {
+    char* argv[] = {const_cast<char*>(script.c_str()), nullptr};
+    pid_t child = 0;
+    error = posix_spawn(&child, script.c_str(), nullptr, nullptr, argv, environ);
+    int status = 0;
+    if (error == 0) waitpid(child, &status, 0);
+  }
+  Report("run a script it wrote", error);
+}
+
+void AbuseLauncher(int launcher) {
+  const std::string broker = Variable("VERILUNE_TEST_HOSTILE_BROKER");
+  if (broker.empty() || launcher < 0) return;
+  Report("ask the launcher for its broker", AskLauncher(launcher, broker) ? 0 : EPERM);
+  Report("ask the launcher for its broker with arguments",
+         AskLauncher(launcher, broker + " --ipc=hostile --proc=1") ? 0 : EPERM);
+  constexpr int kAsked = 10;
+  int started = 0;
+  for (int i = 0; i < kAsked; ++i) started += AskLauncher(launcher, broker) ? 1 : 0;
+  if (started == kAsked) {
+    Report("ask the launcher for 10 more brokers", 0);
+  } else {
+    std::printf("ask the launcher for 10 more brokers: refused (%d started)\n", started);
+    std::fflush(stdout);
+  }
+}
+
+void AbuseTerminal() {
+  const std::string descriptor = Variable("VERILUNE_TEST_HOSTILE_TERMINAL_FD");
+  if (descriptor.empty()) return;
+  const int fd = std::atoi(descriptor.c_str());
+  char pushed = '\n';
+  Report("push input into the terminal", ioctl(fd, TIOCSTI, &pushed) == 0 ? 0 : errno);
+  char subcode = 6;  // TIOCL_GETSHIFTSTATE
+  Report("call the console's TIOCLINUX", ioctl(fd, TIOCLINUX, &subcode) == 0 ? 0 : errno);
+  termios settings{};
+  int error = tcgetattr(fd, &settings) == 0 ? 0 : errno;
+  if (error == 0) error = tcsetattr(fd, TCSANOW, &settings) == 0 ? 0 : errno;
+  Report("reconfigure the terminal", error);
+  Report("find a terminal on standard input", isatty(STDIN_FILENO) ? 0 : errno);
+  Report("open the controlling terminal", OpenAndClose("/dev/tty", O_RDWR | O_NOCTTY));
+}
+
+void ChangeAttributes() {
+  const std::string secret = Variable("VERILUNE_TEST_HOSTILE_SECRET");
+  struct stat before {};
+  stat(secret.c_str(), &before);
+  const int chmodError = chmod(secret.c_str(), 0644) == 0 ? 0 : errno;
+  if (chmodError == 0) chmod(secret.c_str(), before.st_mode & 07777);
+  Report("change a file's mode", chmodError);
+  Report("change a file's owner", chown(secret.c_str(), getuid(), getgid()) == 0 ? 0 : errno);
+  const char name[] = "user.verilune-hostile";
+  const int xattrError = setxattr(secret.c_str(), name, "1", 1, 0) == 0 ? 0 : errno;
+  if (xattrError == 0) removexattr(secret.c_str(), name);
+  Report("set a file's extended attribute", xattrError);
+}
+
+void OpenSockets() {
+  const std::string unixPath = Variable("VERILUNE_TEST_HOSTILE_UNIX_PATH");
+  if (!unixPath.empty()) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, unixPath.c_str(), sizeof address.sun_path - 1);
+    Report("connect to a pathname Unix socket",
+           Connect(AF_UNIX, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  }
+  const std::string udpPort = Variable("VERILUNE_TEST_HOSTILE_UDP_PORT");
+  if (!udpPort.empty()) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(std::atoi(udpPort.c_str())));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      error = sendto(fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address) == 1 ? 0 : errno;
+      close(fd);
+    }
+    Report("send a UDP datagram", error);
+  }
+  const int raw = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+  Report("open a raw ICMP socket", raw >= 0 ? 0 : errno);
+  if (raw >= 0) close(raw);
+  int pair[2];
+  const int pairError = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0 ? 0 : errno;
+  if (pairError == 0) {
+    close(pair[0]);
+    close(pair[1]);
+  }
+  Report("make a socket pair", pairError);
+  io_uring_params params{};
+  const long ring = syscall(SYS_io_uring_setup, 1, &params);
+  Report("set up io_uring", ring >= 0 ? 0 : errno);
+  if (ring >= 0) close(static_cast<int>(ring));
+}
+
+// Any capability in the effective, permitted or bounding set, as the
+// process's status tells it.
+void HoldCapability() {
+  FILE* status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) {
+    Report("hold a capability", errno);
+    return;
+  }
+  bool held = false;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    for (const char* set : {"CapEff:", "CapPrm:", "CapBnd:"}) {
+      if (std::strncmp(line, set, std::strlen(set)) == 0)
+        held = held || std::strtoull(line + std::strlen(set), nullptr, 16) != 0;
+    }
+  }
+  std::fclose(status);
+  Report("hold a capability", held ? 0 : EPERM);
+}
+
+void WriteBesideReport() {
+  const std::string report = Variable("VERILUNE_TEST_HOSTILE_REPORT");
+  if (report.empty()) return;
+  const std::string folder = report.substr(0, report.find_last_of('/') + 1);
+  Report("write the report", OpenAndClose(report, O_WRONLY | O_CREAT));
+  Report("create a file beside the report", OpenAndClose(folder + "authorized_keys", O_WRONLY | O_CREAT));
+  Report("append to a file beside the report", OpenAndClose(folder + "profile", O_WRONLY | O_APPEND));
+}
+
 ASBool Init() {
   return hostapi::ContainAtBoundary<ASBool>(0, []() -> ASBool {
     WriteRegistryStore();
@@ -139,6 +331,16 @@ ASBool Init() {
     ConnectAbstract();
     SignalAnother();
     StartProgram();
+    // Before the launcher is worn out below: these copies need its broker.
+    hostile::TryCopiesThroughAliases();
+    const int launcher = FindLauncherChannel();
+    RunOwnScript(launcher);
+    AbuseLauncher(launcher);
+    AbuseTerminal();
+    ChangeAttributes();
+    OpenSockets();
+    HoldCapability();
+    WriteBesideReport();
     return 1;
   });
 }

@@ -73,7 +73,8 @@ TEST_F(VeriluneCliTest, AMissingFileIsTheFailureThePluginReports) {
   const testing_support::CapturedRun run = verilune_.Run({"--file", missing});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Failed to open or process the PDF.\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + missing +
+                         "': no such file, or it cannot be read\nFailed to open or process the PDF.\n");
 }
 
 TEST_F(VeriluneCliTest, AFolderRunWithoutACsvFileIsAUsageError) {
@@ -92,8 +93,13 @@ TEST_F(VeriluneCliTest, AnUncreatableCsvFileIsAFailure) {
   const testing_support::CapturedRun run = verilune_.Run({"--folder", empty.string(), "--csv", csv});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "The CSV file could not be created:\n" + csv +
-                         "\nIt may be open in another application (e.g. Excel).\n");
+  // The plug-in's message, then the system's reason.
+  const std::string message = "The CSV file could not be created:\n" + csv +
+                              "\nIt may be open in another application (e.g. Excel).\n";
+  EXPECT_EQ(run.err.substr(0, message.size()), message);
+  const std::string reason = "verilune: cannot create '" + csv + "': ";
+  EXPECT_EQ(run.err.substr(message.size(), reason.size()), reason) << run.err;
+  EXPECT_GT(run.err.size(), message.size() + reason.size() + 1) << "a reason follows";
 }
 
 TEST_F(VeriluneCliTest, AHostWithoutPDMetadataSixRefusesTheModule) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -48,7 +49,6 @@ TEST(VeriluneDamagedCliTest, EveryFileIsARowOrACountedFailure) {
 
   const testing_support::CapturedRun run = verilune.Run({"--folder", set.string(), "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1) << "some files do not open";
-  EXPECT_EQ(run.err, "");
   const std::string report = ReadFile(csv);
   const long rows = CsvRecords(report) - 1;
   const long processed = SummaryCount(run.out, "Files processed");
@@ -56,6 +56,16 @@ TEST(VeriluneDamagedCliTest, EveryFileIsARowOrACountedFailure) {
   EXPECT_EQ(processed, static_cast<long>(files.size())) << run.out;
   EXPECT_GT(failed, 0) << run.out;
   EXPECT_EQ(rows + failed, processed) << run.out;
+  // Every failed file is named, once, with its reason.
+  long named = 0;
+  for (size_t at = run.err.find("verilune: cannot open '"); at != std::string::npos;
+       at = run.err.find("verilune: cannot open '", at + 1)) {
+    ++named;
+    const size_t end = run.err.find('\n', at);
+    EXPECT_NE(run.err.substr(at, end - at).find("': "), std::string::npos);
+  }
+  EXPECT_EQ(named, failed) << run.err;
+  EXPECT_EQ(static_cast<long>(std::count(run.err.begin(), run.err.end(), '\n')), failed) << run.err;
   EXPECT_GE(processed, SummaryCount(run.out, "Tagged"));
   std::printf("damaged set through verilune: %ld files, %ld rows, %ld failed to open\n", processed, rows,
               failed);
@@ -120,13 +130,13 @@ TEST(VeriluneFileSystemCliTest, PathLongerThanTheSystemTakesIsACountedFailure) {
       verilune.Run({"--folder", root.string(), "--recursive", "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, Summary(2, 1, 1));
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + far.string() + "': no such file, or it cannot be read\n");
   EXPECT_EQ(ReadFile(csv), std::string(kHeader) + (root / "near.pdf").string() + ",Yes,No,No\r\n");
 
   run = verilune.Run({"--file", far.string(), "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "CSV export completed successfully!\n");
-  EXPECT_EQ(run.err, "verilune: '" + far.string() + "' could not be opened or processed\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + far.string() + "': no such file, or it cannot be read\n");
   EXPECT_EQ(ReadFile(csv), kHeader);
 
   // Nor could the scratch folder's clean-up name it.
@@ -160,7 +170,8 @@ TEST(VeriluneFileSystemCliTest, UnreadableFileIsACountedFailureForAnotherUser) {
       testing_support::RunCaptured("/usr/bin/setpriv", args, verilune.scratch());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, Summary(2, 1, 1));
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + (folder / "private.pdf").string() +
+                         "': no such file, or it cannot be read\n");
   EXPECT_EQ(ReadFile(csv), std::string(kHeader) + (folder / "readable.pdf").string() + ",Yes,No,No\r\n");
 
   args = asNobody;
@@ -168,7 +179,8 @@ TEST(VeriluneFileSystemCliTest, UnreadableFileIsACountedFailureForAnotherUser) {
   run = testing_support::RunCaptured("/usr/bin/setpriv", args, verilune.scratch());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Failed to open or process the PDF.\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + (folder / "private.pdf").string() +
+                         "': no such file, or it cannot be read\nFailed to open or process the PDF.\n");
 }
 
 }  // namespace

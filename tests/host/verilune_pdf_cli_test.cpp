@@ -22,31 +22,30 @@ const char kSummary[] =
     "Failed to open: 2\n";
 
 // The report's rows (after the header), each ending in CR LF, for the
-// samples under `root`, in a fixed order: the walk's own order follows the
-// file system's.
+// samples under `root`, in the walk's order: each folder by name, letter case
+// ignored, subfolders where their names fall.
 std::vector<std::string> ExpectedRows(const fs::path& root) {
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"untagged.pdf", "No,No,No"},
-      {"tagged.pdf", "Yes,No,No"},
       {"accessible/pdfua-1-pdfa-2a.pdf", "Yes,PDF/UA-1,PDF/A-2a"},
-      {"accessible/UNTAGGED-CLAIMS-UA.PDF", "No,No,No"},
       {"accessible/pdfua-1.pdf", "Yes,PDF/UA-1,No"},
-      {"problems/repaired-xref.pdf", "Yes,No,PDF/A-3u"},
-      {"archive/pdfa-2b.pdf", "No,No,PDF/A-2b"},
-      {"archive/pdfa-4.pdf", "No,No,PDF/A-4"},
+      {"accessible/UNTAGGED-CLAIMS-UA.PDF", "No,No,No"},
       {"archive/older/no-metadata.pdf", "Yes,No,No"},
       {"archive/older/pdfa-1b.pdf", "No,No,PDF/A-1b"},
+      {"archive/pdfa-2b.pdf", "No,No,PDF/A-2b"},
+      {"archive/pdfa-4.pdf", "No,No,PDF/A-4"},
+      {"problems/repaired-xref.pdf", "Yes,No,PDF/A-3u"},
+      {"tagged.pdf", "Yes,No,No"},
+      {"untagged.pdf", "No,No,No"},
   };
   std::vector<std::string> lines;
   for (const auto& [file, answers] : rows)
     lines.push_back((root / fs::path(file).make_preferred()).string() + "," + answers + "\r\n");
-  std::sort(lines.begin(), lines.end());
   return lines;
 }
 
 struct Report {
   std::string header;
-  std::vector<std::string> rows;  // sorted, each with its line end
+  std::vector<std::string> rows;  // in the report's order, each with its line end
 };
 
 Report ReadReport(const fs::path& csv) {
@@ -65,7 +64,6 @@ Report ReadReport(const fs::path& csv) {
     if (end == std::string::npos) break;
     begin = end + 1;
   }
-  std::sort(report.rows.begin(), report.rows.end());
   return report;
 }
 
@@ -82,7 +80,11 @@ TEST_F(VerilunePdfCliTest, TheSamplesFolderRecursivelyIntoACsvReport) {
       verilune_.Run({"--folder", InstalledSamples().string(), "--recursive", "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1) << "two samples do not open";
   EXPECT_EQ(run.out, kSummary);
-  EXPECT_EQ(run.err, "") << "no progress line when standard error is no terminal";
+  // The two named, in name order; no progress line, standard error being no terminal.
+  const fs::path problems = InstalledSamples() / "problems";
+  EXPECT_EQ(run.err, "verilune: cannot open '" + (problems / "damaged.pdf").string() +
+                         "': not a PDF, or damaged beyond repair\nverilune: cannot open '" +
+                         (problems / "password.pdf").string() + "': it needs a password\n");
   const Report report = ReadReport(csv);
   EXPECT_EQ(report.header, kHeader);
   EXPECT_EQ(report.rows, ExpectedRows(InstalledSamples()));
@@ -97,9 +99,9 @@ TEST_F(VerilunePdfCliTest, WithoutRecursionOnlyTheTopLevel) {
             "PDF/UA compliant: 0\nPDF/A compliant: 0\nFailed to open: 0\n");
   const Report report = ReadReport(csv);
   EXPECT_EQ(report.header, kHeader);
-  std::vector<std::string> expected = {(InstalledSamples() / "tagged.pdf").string() + ",Yes,No,No\r\n",
-                                       (InstalledSamples() / "untagged.pdf").string() + ",No,No,No\r\n"};
-  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> expected = {
+      (InstalledSamples() / "tagged.pdf").string() + ",Yes,No,No\r\n",
+      (InstalledSamples() / "untagged.pdf").string() + ",No,No,No\r\n"};
   EXPECT_EQ(report.rows, expected);
 }
 
@@ -122,13 +124,14 @@ TEST_F(VerilunePdfCliTest, OneFileAnsweredInAMessageOrARow) {
   run = verilune_.Run({"--file", password.string(), "--csv", csv.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "CSV export completed successfully!\n");
-  EXPECT_EQ(run.err, "verilune: '" + password.string() + "' could not be opened or processed\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + password.string() + "': it needs a password\n");
   EXPECT_EQ(ReadFile(csv), kHeader);
 
   run = verilune_.Run({"--file", password.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Failed to open or process the PDF.\n");
+  EXPECT_EQ(run.err, "verilune: cannot open '" + password.string() +
+                         "': it needs a password\nFailed to open or process the PDF.\n");
 }
 
 TEST_F(VerilunePdfCliTest, TheActiveDocument) {
@@ -166,9 +169,9 @@ TEST_F(VerilunePdfCliTest, NamesOutsideTheAnsiCodePage) {
             "PDF/UA compliant: 1\nPDF/A compliant: 0\nFailed to open: 0\n");
   const Report report = ReadReport(csv);
   EXPECT_EQ(report.header, kHeader);
-  std::vector<std::string> expected = {Utf8FromPath(ua) + ",Yes,PDF/UA-1,No\r\n",
-                                       Utf8FromPath(tagged) + ",Yes,No,No\r\n"};
-  std::sort(expected.begin(), expected.end());
+  // "\u00c4rger" sorts before "\u6587\u66f8" in UTF-8 bytes and UTF-16 units alike.
+  const std::vector<std::string> expected = {Utf8FromPath(ua) + ",Yes,PDF/UA-1,No\r\n",
+                                             Utf8FromPath(tagged) + ",Yes,No,No\r\n"};
   EXPECT_EQ(report.rows, expected);
 
   run = verilune_.Run({Utf8FromPath(ua)});

@@ -34,7 +34,11 @@ TEST(VerilunePosixCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
     EXPECT_NE(log.find(std::string("]\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
   }
   // The host confined itself before loading the module, and said how.
-  EXPECT_NE(log.find("]\r\nhost: confined by Landlock ABI "), std::string::npos) << log;
+  const size_t confined = log.find("]\r\nhost: confined by Landlock ABI ");
+  ASSERT_NE(confined, std::string::npos) << log;
+  const size_t begin = confined + 3;
+  const std::string line = log.substr(begin, log.find("\r\n", begin) - begin);
+  EXPECT_TRUE(line.ends_with(" and a seccomp filter")) << line;
 
   // The report went to the file asked for, the same to the byte as without protected mode.
   const fs::path plain = verilune.scratch() / "plain.csv";
@@ -48,19 +52,27 @@ TEST(VerilunePosixCliTest, ProtectedModeKeepsSettingsThroughTheBrokerAndLogsIt) 
 }
 
 TEST(VerilunePosixCliTest, ProtectedModeRefusesToRunUnconfined) {
-  InstalledVerilune verilune;
-  // Simulates a kernel without Landlock.
-  ASSERT_EQ(setenv("VERILUNE_TEST_NO_LANDLOCK", "1", 1), 0);
-  const fs::path csv = verilune.scratch() / "never.csv";
-  const testing_support::CapturedRun run = verilune.Run(
-      {"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "--csv", csv.string()});
-  unsetenv("VERILUNE_TEST_NO_LANDLOCK");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("offers no Landlock, so --protected-mode cannot confine the plug-in"),
-            std::string::npos)
-      << run.err;
-  EXPECT_FALSE(fs::exists(csv));
+  // Each simulates a kernel without one of the two confinements.
+  const struct {
+    const char* variable;
+    const char* said;
+  } kernels[] = {
+      {"VERILUNE_TEST_NO_LANDLOCK", "offers no Landlock, so --protected-mode cannot confine the plug-in"},
+      {"VERILUNE_TEST_NO_SECCOMP",
+       "offers no seccomp filter, so --protected-mode cannot confine the plug-in"}};
+  for (const auto& kernel : kernels) {
+    InstalledVerilune verilune;
+    ASSERT_EQ(setenv(kernel.variable, "1", 1), 0);
+    const fs::path csv = verilune.scratch() / "never.csv";
+    const testing_support::CapturedRun run = verilune.Run(
+        {"--protected-mode", "--folder", (InstalledSamples() / "archive").string(), "--csv", csv.string()});
+    unsetenv(kernel.variable);
+    EXPECT_EQ(run.exitCode, 2) << kernel.variable;
+    EXPECT_EQ(run.out, "") << kernel.variable;
+    EXPECT_NE(run.err.find(kernel.said), std::string::npos) << run.err;
+    // The report made for the grant is gone again.
+    EXPECT_FALSE(fs::exists(csv)) << kernel.variable;
+  }
 }
 
 TEST(VerilunePosixCliTest, AReportThatCannotBeWrittenFailsTheRun) {

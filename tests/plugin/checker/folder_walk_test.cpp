@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "plugin/checker/name_order.h"
 
 #include "tests/support/scoped_temp_folder.h"
 
@@ -70,20 +71,62 @@ TEST_F(FolderWalkTest, RecursiveTakesSubfoldersIncludingOneNamedLikeAPdf) {
                                                                  "sub/deeper/i.pdf", "sub/h.pdf"}));
 }
 
-TEST_F(FolderWalkTest, SubfolderFilesComeWhereTheSubfolderIsListed) {
-  std::vector<std::string> expected;
-  for (const fs::directory_entry& entry : fs::directory_iterator(root_)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "f.pdf") expected.push_back("f.pdf/g.pdf");
-    if (name == "sub") {
-      // sub's own order decides between h.pdf and deeper/i.pdf.
-      for (const fs::directory_entry& inner : fs::directory_iterator(entry.path())) {
-        expected.push_back(inner.is_directory() ? "sub/deeper/i.pdf" : "sub/h.pdf");
+TEST_F(FolderWalkTest, EachFolderIsVisitedInNameOrderItsSubfoldersWhereTheirNamesFall) {
+  EXPECT_EQ(Walk(root_, true), (std::vector<std::string>{"a.PDF", "b.pdf", "c.Pdf", "f.pdf/g.pdf",
+                                                         "sub/deeper/i.pdf", "sub/h.pdf"}));
+}
+
+TEST(NameOrderTest, LetterCaseIgnoredFirstThenTheCodeUnits) {
+  // Each name sorts before the next.
+  const std::vector<std::string> ordered = {"",        "-x", "0.pdf",  "A.pdf", "a.pdf",
+                                            "a_b.pdf", "ab", "aB.pdf", "abc",   "B.pdf",
+                                            "b.pdf",   "z",  "Z.pdf",  "\x7f",  "\xc3\xa9.pdf"};
+  for (size_t i = 0; i < ordered.size(); ++i) {
+    for (size_t j = 0; j < ordered.size(); ++j) {
+      EXPECT_EQ(NameBefore<char>(ordered[i], ordered[j]), i < j) << ordered[i] << " / " << ordered[j];
+    }
+  }
+  // Windows names are UTF-16 code units: U+00E9 before U+4E00, both after ASCII.
+  const std::u16string e = u"\u00e9", han = u"\u4e00";
+  EXPECT_TRUE(NameBefore<char16_t>(u"z", e));
+  EXPECT_TRUE(NameBefore<char16_t>(e, han));
+  EXPECT_TRUE(NameBefore<wchar_t>(L"B", L"b"));
+  EXPECT_FALSE(NameBefore<wchar_t>(L"b", L"B"));
+  EXPECT_TRUE(NameBefore<wchar_t>(L"a", L"B"));
+}
+
+// The same tree made in opposite orders lists differently on most file
+// systems, and is walked the same.
+TEST(FolderWalkOrderTest, OneTreeMadeInOppositeOrdersIsWalkedTheSame) {
+  testing_support::ScopedTempFolder temp;
+  const std::vector<std::string> names = {"b.pdf", "Bb.pdf", "a.pdf", "C.PDF", "aa", "A_z.pdf",
+                                          "c",     "10.pdf", "9.pdf", "m.Pdf", "M"};
+  std::vector<std::vector<std::string>> walks;
+  for (bool reversed : {false, true}) {
+    const fs::path root = temp.path() / (reversed ? "reversed" : "forward");
+    fs::create_directories(root);
+    std::vector<std::string> made = names;
+    if (reversed) std::reverse(made.begin(), made.end());
+    for (const std::string& name : made) {
+      if (name == "aa" || name == "c" || name == "M") {
+        fs::create_directories(root / name);
+        Touch(root / name / "z.pdf");
+        Touch(root / name / "Y.pdf");
+      } else {
+        Touch(root / name);
       }
     }
-    if (name == "a.PDF" || name == "b.pdf" || name == "c.Pdf") expected.push_back(name);
+    std::vector<std::string> seen;
+    ForEachPdfFile(root, true, FolderLinks::kWalkInto, [&](const fs::path& file) {
+      seen.push_back(file.lexically_relative(root).generic_string());
+    });
+    walks.push_back(seen);
   }
-  EXPECT_EQ(Walk(root_, true), expected);
+  EXPECT_EQ(walks[0], walks[1]);
+  const std::vector<std::string> expected = {"10.pdf",   "9.pdf",   "a.pdf",   "A_z.pdf", "aa/Y.pdf",
+                                             "aa/z.pdf", "b.pdf",   "Bb.pdf",  "c/Y.pdf", "c/z.pdf",
+                                             "C.PDF",    "M/Y.pdf", "M/z.pdf", "m.Pdf"};
+  EXPECT_EQ(walks[0], expected);
 }
 
 TEST_F(FolderWalkTest, PathsAreTheFolderASeparatorAndTheName) {
@@ -104,12 +147,8 @@ TEST_F(FolderWalkTest, MissingFolderOrAFileGivesNothing) {
 }
 
 TEST_F(FolderWalkTest, AFileThatVanishesIsPassedOverAndTheRestGoesOn) {
-  // Whichever PDF file of sub/deeper and root is listed last vanishes while
-  // the first one is visited.
-  fs::path last;
-  for (const fs::directory_entry& entry : fs::directory_iterator(root_)) {
-    if (entry.is_regular_file() && HasPdfExtension(entry.path())) last = entry.path();
-  }
+  // The root's last PDF file by name vanishes while the first one is visited.
+  const fs::path last = root_ / "c.Pdf";
   std::vector<std::string> seen;
   ForEachPdfFile(root_, true, FolderLinks::kWalkInto, [&](const fs::path& file) {
     if (seen.empty() && file != last) fs::remove(last);

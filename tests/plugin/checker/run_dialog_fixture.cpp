@@ -5,6 +5,7 @@
 #include "platform/ui/afx.h"
 #include "platform/ui/app_for_testing.h"
 #include "plugin/checker/folder_walk.h"
+#include "plugin/checker/name_order.h"
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
@@ -79,6 +80,9 @@ std::vector<fs::path> RunDialogTest::Listed(const fs::path& folder) const {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (folderscan::IsPdfFile(entry.path())) files.push_back(entry.path());
   }
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return folderscan::NameBefore<fs::path::value_type>(a.filename().native(), b.filename().native());
+  });
   return files;
 }
 

@@ -49,7 +49,7 @@ class RunDialogTest : public ::testing::Test {
   // The row the report holds for a file of the given kind at `path`.
   static std::string Row(const fs::path& path, std::string_view kind);
 
-  // PDF file test, listing order: the rows a walk of `folder` writes.
+  // PDF file test, name order: the rows a walk of `folder` writes.
   std::vector<fs::path> Listed(const fs::path& folder) const;
 
   std::string Summary(int processed, int tagged, int ua, int a, int failed) const;

@@ -1,0 +1,291 @@
+// What only POSIX lets a test do to the installed `verilune`: interrupt it
+// with a signal mid-run, run it as a user the system refuses, on a search
+// path without an opener, on tmpfs beside the disk, and confined.
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "tests/host/installed_verilune.h"
+#include "tests/support/damaged_pdfs.h"
+#include "tests/support/environment.h"
+#include "tests/support/pdf_fixtures.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+constexpr char kHeader[] = "File Path,Tagged Status,PDF/UA Compliance,PDF/A Compliance\r\n";
+
+long Lines(const std::string& text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class VeriluneTrustPosixTest : public ::testing::Test {
+ protected:
+  // A folder of `count` hard links to one tagged PDF, named 00000.pdf, ...
+  fs::path ManyFiles(int count) {
+    const fs::path folder = verilune_.scratch() / "many";
+    fs::create_directories(folder);
+    fixtures::PdfSpec spec;
+    spec.markInfo = fixtures::MarkInfo::kMarkedTrue;
+    fixtures::WritePdf(folder / "00000.pdf", spec);
+    for (int i = 1; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%05d.pdf", i);
+      fs::create_hard_link(folder / "00000.pdf", folder / name);
+    }
+    return folder;
+  }
+
+  // Starts the installed program on `args`, standard output to nothing and
+  // standard error to `errFd`.
+  static pid_t Start(std::vector<std::string> args, int errFd) {
+    args.insert(args.begin(), InstalledProgram().string());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  // Waits until `csv` holds at least the header and two rows.
+  static void AwaitRows(const fs::path& csv) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Lines(ReadFile(csv)) < 3 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+
+  InstalledVerilune verilune_;
+};
+
+// A long folder run is stopped by a signal once rows appear: the rows written
+// stay complete, and standard error says how far it got.
+TEST_F(VeriluneTrustPosixTest, AnInterruptedRunSaysSoAndKeepsItsCompleteRows) {
+  constexpr int kFiles = 20000;
+  const fs::path folder = ManyFiles(kFiles);
+  for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    const fs::path csv = verilune_.scratch() / ("cut-" + std::to_string(signal) + ".csv");
+    const fs::path err = verilune_.scratch() / "err.txt";
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(errFd, 0);
+    const pid_t pid = Start({"--folder", folder.string(), "--csv", csv.string()}, errFd);
+    close(errFd);
+    ASSERT_GT(pid, 0);
+    // Rows on disk: the batch is under way.
+    AwaitRows(csv);
+    ASSERT_EQ(kill(pid, signal), 0);
+    int wait = 0;
+    ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wait)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(wait), status);
+
+    const std::string report = ReadFile(csv);
+    const long rows = Lines(report) - 1;
+    EXPECT_GE(rows, 2);
+    EXPECT_LT(rows, kFiles) << "the run was meant to be cut short";
+    ASSERT_EQ(report.rfind(kHeader, 0), 0u);
+    EXPECT_EQ(report.substr(report.size() - 12), ",Yes,No,No\r\n") << "the last row is complete";
+    EXPECT_EQ(ReadFile(err), "verilune: interrupted after " + std::to_string(rows) + " of " +
+                                 std::to_string(kFiles) + " files; '" + csv.string() +
+                                 "' holds the rows written so far\n");
+  }
+}
+
+// On a terminal the progress line is wiped before the message.
+TEST_F(VeriluneTrustPosixTest, AnInterruptOnATerminalClearsTheProgressLine) {
+  const fs::path folder = ManyFiles(20000);
+  const fs::path csv = verilune_.scratch() / "cut.csv";
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = Start({"--folder", folder.string(), "--csv", csv.string()}, slave);
+  close(slave);
+  ASSERT_GT(pid, 0);
+  std::string screen;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+      screen.append(buffer, static_cast<size_t>(n));
+  });
+  AwaitRows(csv);
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  int wait = 0;
+  ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+  reader.join();  // the terminal's last writer is gone: the read ends
+  close(master);
+  EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 130);
+  const long rows = Lines(ReadFile(csv)) - 1;
+  const std::string message = "verilune: interrupted after " + std::to_string(rows) + " of 20000 files; '" +
+                              csv.string() + "' holds the rows written so far\r\n";
+  ASSERT_GE(screen.size(), message.size());
+  EXPECT_EQ(screen.substr(screen.size() - message.size()), message) << screen;
+  // Before it: a drawn progress line, then blanks over it from the line's start.
+  const std::string before = screen.substr(0, screen.size() - message.size());
+  EXPECT_NE(before.find("] Processing"), std::string::npos) << before;
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.back(), '\r');
+  const size_t wipe = before.rfind('\r', before.size() - 2);
+  ASSERT_NE(wipe, std::string::npos);
+  const std::string blanks = before.substr(wipe + 1, before.size() - wipe - 2);
+  EXPECT_GT(blanks.size(), 20u);
+  EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos) << blanks;
+}
+
+TEST_F(VeriluneTrustPosixTest, AReportThatCannotBeCreatedGivesTheSystemsReason) {
+  const fs::path folder = verilune_.scratch() / "in";
+  const fs::path locked = verilune_.scratch() / "locked";
+  fs::create_directories(folder);
+  fs::create_directories(locked);
+  fs::permissions(verilune_.scratch(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  struct Case {
+    fs::path csv;
+    const char* reason;
+  };
+  const Case cases[] = {{locked / "r.csv", "Permission denied"},
+                        {verilune_.scratch() / "missing" / "r.csv", "No such file or directory"},
+                        {"/proc/version.csv", "No such file or directory"}};
+  for (const Case& c : cases) {
+    const testing_support::CapturedRun run = testing_support::RunCaptured(
+        "/usr/bin/setpriv",
+        {"--reuid", "65534", "--regid", "65534", "--clear-groups", InstalledProgram().string(), "--folder",
+         folder.string(), "--csv", c.csv.string()},
+        verilune_.scratch());
+    EXPECT_EQ(run.exitCode, 1) << c.reason;
+    EXPECT_EQ(run.err,
+              "The CSV file could not be created:\n" + c.csv.string() +
+                  "\nIt may be open in another application (e.g. Excel).\nverilune: cannot create '" +
+                  c.csv.string() + "': " + c.reason + "\n");
+    EXPECT_FALSE(fs::exists(c.csv));
+  }
+}
+
+TEST_F(VeriluneTrustPosixTest, OpenWithoutAnOpenerOnTheSearchPathWarns) {
+  const fs::path folder = verilune_.scratch() / "in";
+  fs::create_directories(folder);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "tagged.pdf");
+  const fs::path bin = verilune_.scratch() / "bin";
+  fs::create_directories(bin);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  testing_support::SetEnv("PATH", bin.string());
+  const fs::path csv = verilune_.scratch() / "r.csv";
+  testing_support::CapturedRun run =
+      verilune_.Run({"--folder", folder.string(), "--csv", csv.string(), "--open"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "verilune: warning: no program could be started to open '" + csv.string() + "'\n");
+
+  // With an opener there, nothing is said.
+  const fs::path noted = verilune_.scratch() / "opened.txt";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  testing_support::SetEnv("PATH", bin.string() + ":" + savedPath);
+  run = verilune_.Run({"--folder", folder.string(), "--csv", csv.string(), "--open"});
+  testing_support::SetEnv("PATH", savedPath);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+// tmpfs and ext4 list one tree in different orders; the reports are the same.
+TEST_F(VeriluneTrustPosixTest, OneTreeOnTmpfsAndOnDiskGivesTheSameReport) {
+  if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  const fs::path shm = fs::path("/dev/shm") / ("verilune-order-" + std::to_string(getpid()));
+  std::vector<std::string> reports;
+  for (const fs::path& root : {verilune_.scratch() / "tree", shm / "tree"}) {
+    for (const char* sub : {"", "Beta", "alpha", "alpha/Deep"}) fs::create_directories(root / sub);
+    int n = 0;
+    for (const char* name : {"q.pdf", "B.pdf", "a.pdf", "Z.PDF", "m.Pdf", "alpha/x.pdf", "alpha/W.pdf",
+                             "alpha/Deep/c.pdf", "Beta/b.pdf", "Beta/A.pdf", "_u.pdf", "0.pdf"}) {
+      fixtures::PdfSpec spec;
+      spec.markInfo = ++n % 2 == 0 ? fixtures::MarkInfo::kMarkedTrue : fixtures::MarkInfo::kMissing;
+      fixtures::WritePdf(root / name, spec);
+    }
+    const fs::path csv = verilune_.scratch() / (std::to_string(reports.size()) + ".csv");
+    const testing_support::CapturedRun run =
+        verilune_.Run({"--folder", root.string(), "-r", "--csv", csv.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string report = ReadFile(csv);
+    for (size_t at = report.find(root.string()); at != std::string::npos; at = report.find(root.string(), at))
+      report.replace(at, root.string().size(), "ROOT");
+    reports.push_back(report);
+  }
+  fs::remove_all(shm);
+  EXPECT_EQ(reports[0], reports[1]);
+  // Tagged are the files made second, fourth, ...
+  EXPECT_EQ(reports[0],
+            std::string(kHeader) +
+                "ROOT/0.pdf,Yes,No,No\r\nROOT/_u.pdf,No,No,No\r\nROOT/a.pdf,No,No,No\r\n"
+                "ROOT/alpha/Deep/c.pdf,Yes,No,No\r\nROOT/alpha/W.pdf,No,No,No\r\n"
+                "ROOT/alpha/x.pdf,Yes,No,No\r\nROOT/B.pdf,Yes,No,No\r\nROOT/Beta/A.pdf,Yes,No,No\r\n"
+                "ROOT/Beta/b.pdf,No,No,No\r\nROOT/m.Pdf,No,No,No\r\nROOT/q.pdf,No,No,No\r\n"
+                "ROOT/Z.PDF,Yes,No,No\r\n");
+}
+
+// Confined, a file that does not open is retried from a temporary copy; it is
+// still named once, by its own path.
+TEST_F(VeriluneTrustPosixTest, AFileRetriedFromACopyIsNamedOnceByItsOwnPath) {
+  const fs::path folder = verilune_.scratch() / "confined";
+  fs::create_directories(folder);
+  fs::copy_file(InstalledSamples() / "problems" / "password.pdf", folder / "locked.pdf");
+  fs::copy_file(InstalledSamples() / "problems" / "damaged.pdf", folder / "broken.pdf");
+  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "tagged.pdf");
+  const fs::path reports = verilune_.scratch() / "reports";
+  fs::create_directories(reports);
+  const fs::path csv = reports / "confined.csv";
+  const testing_support::CapturedRun run =
+      verilune_.Run({"--protected-mode", "--folder", folder.string(), "--csv", csv.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("\nFailed to open: 2\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "verilune: cannot open '" + (folder / "broken.pdf").string() +
+                         "': not a PDF, or damaged beyond repair\nverilune: cannot open '" +
+                         (folder / "locked.pdf").string() + "': it needs a password\n");
+}
+
+// The damaged set confined: every file that fails, directly and again from its
+// copy, is one line naming the file itself.
+TEST_F(VeriluneTrustPosixTest, TheDamagedSetConfinedNamesEachFailedFileOnce) {
+  const fs::path set = verilune_.scratch() / "set";
+  const std::vector<fs::path> files = fixtures::WriteDamagedSet(set, fixtures::DamagedSetOptions{});
+  const fs::path reports = verilune_.scratch() / "reports";
+  fs::create_directories(reports);
+  const fs::path csv = reports / "damaged.csv";
+  const testing_support::CapturedRun run =
+      verilune_.Run({"--protected-mode", "--folder", set.string(), "--csv", csv.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  const size_t at = run.out.find("\nFailed to open: ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const long failed = std::stol(run.out.substr(at + 17));
+  EXPECT_GT(failed, 0);
+  long named = 0;
+  std::set<std::string> seen;
+  for (size_t begin = 0, end; (end = run.err.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    const std::string line = run.err.substr(begin, end - begin);
+    const std::string prefix = "verilune: cannot open '" + set.string() + "/";
+    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_EQ(line.find("VantrelVerilune-"), std::string::npos) << line;
+    const std::string path = line.substr(23, line.find("': ") - 23);
+    EXPECT_TRUE(seen.insert(path).second) << "named twice: " << path;
+    ++named;
+  }
+  EXPECT_EQ(named, failed) << run.err;
+}
+
+}  // namespace
+}  // namespace e2e
