@@ -29,5 +29,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DAT
 add_custom_target(deliverables)
 add_dependencies(deliverables VANTVerilune VantrelBroker VantrelUI)
 if(VERILUNE_BUILD_HOST)
-  add_dependencies(deliverables verilune)
+  # The program with its desktop window, whichever windowing host draws it.
+  add_dependencies(deliverables verilune ${VERILUNE_GUI_TARGET})
 endif()

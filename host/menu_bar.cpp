@@ -184,4 +184,22 @@ std::string MenuBar::Describe() {
   return text;
 }
 
+std::vector<MenuBar::Entry> MenuBar::Entries() {
+  std::function<Entry(const AVMenuItemOpaque*)> entry = [&](const AVMenuItemOpaque* item) {
+    const std::string* name = atoms_.Name(item->name);
+    Entry e{item->title, name != nullptr ? *name : std::string(), item->execute != nullptr, {}};
+    if (item->submenu != nullptr) {
+      for (const AVMenuItemOpaque* child : item->submenu->items) e.items.push_back(entry(child));
+    }
+    return e;
+  };
+  std::vector<Entry> entries;
+  for (const AVMenuOpaque* menu : top_) {
+    Entry top{menu->title, menu->name, false, {}};
+    for (const AVMenuItemOpaque* item : menu->items) top.items.push_back(entry(item));
+    entries.push_back(std::move(top));
+  }
+  return entries;
+}
+
 }  // namespace host

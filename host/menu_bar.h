@@ -73,6 +73,16 @@ class MenuBar {
   // "Extensions" / "  Vantrel" / "    Verilune... [VANT:Verilune]".
   std::string Describe();
 
+  // The menu bar for a host that draws it: each top menu with its items,
+  // each item with its command name and whether choosing it does anything.
+  struct Entry {
+    std::string title;
+    std::string name;
+    bool executes = false;
+    std::vector<Entry> items;
+  };
+  std::vector<Entry> Entries();
+
  private:
   AVMenuOpaque* Menu(AVMenu menu);
   AVMenuItemOpaque* Item(AVMenuItem item);

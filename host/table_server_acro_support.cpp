@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "host/di_path.h"
+#include "platform/di_path.h"
 
 namespace host::tables {
 namespace {
@@ -82,7 +82,7 @@ char* DIPathFromPath(ASErrorCode* error, ASFileSys fileSys, ASPathName path, ASP
   return Serve<char*>(error, nullptr, [&] {
     CheckFileSys(fileSys);
     if (relativeToThis != nullptr) throw HostFailure(kASErrBadParameter);
-    const std::string di = DIPathFromNative(PathOf(path));
+    const std::string di = platform::DIPathFromNative(PathOf(path));
     char* text = static_cast<char*>(NewBlock(di.size() + 1));
     std::memcpy(text, di.c_str(), di.size() + 1);
     return text;

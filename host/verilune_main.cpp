@@ -16,6 +16,7 @@
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
 #include "host/confinement.h"
+#include "host/gui/window_entry.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
 #include "host/process_env.h"
@@ -92,6 +93,7 @@ int Run(const host::CliOptions& options) {
   std::string chosen = options.pluginsDir;
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
+  if (options.gui) return host::gui::RunWindowHost({options, pluginsFolder, programFolder});
 
   // Created before any confinement: the host's own reports need no grant.
   host::CliReports reports(options);

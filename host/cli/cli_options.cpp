@@ -128,6 +128,10 @@ const OptionRow kOptionRows[] = {
      [](ParseState& s, const std::string&, const std::string& v) { Options(s).pluginsDir = Absolute(v); }},
     {nullptr, "--menus", nullptr, "load the plug-ins, show the menu bar and stop\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).menus = true; }},
+    {nullptr, "--gui", nullptr,
+     "show the host window with its menus and open the dialog\n"
+     "in it; the source given is preselected there\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).gui = true; }},
     {"-h", "--help", nullptr, "show this help and exit\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).help = true; }},
     {nullptr, "--version", nullptr, "show the version and exit\n",
@@ -256,6 +260,16 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   } else if (o.open.value_or(false) &&
              (o.csv == "-" || state.sources > 1 || (o.csv.empty() && WantsReport(o)))) {
     error = "--open opens the CSV report the plug-in writes: give one source and --csv FILE";
+  } else if (o.gui && (WantsReport(o) || o.open.value_or(false) || o.menus)) {
+    // In the window the user names the report and opens it; the menus are shown.
+    error = "--gui takes no --csv, --json, --html, --open or --menus: the window asks for them";
+  } else if (o.gui && o.protectedMode) {
+    // Confined, the process may read only what was named before it started;
+    // the window's pickers choose sources and reports afterwards.
+    error =
+        "--gui does not run with --protected-mode: the window picks sources and reports after the "
+        "process is confined, where it may not read or write them; run protected checks from the "
+        "command line";
   }
   return state.parse;
 }

@@ -31,6 +31,7 @@ struct CliOptions {
   std::string registryDir;
   std::string pluginsDir;
   bool menus = false;  // list the menu bar and stop
+  bool gui = false;    // the host as a desktop window; the source only preselects
   bool help = false;
   bool version = false;
 };

@@ -141,6 +141,18 @@ page=$(man -w verilune) || fail "man -w verilune found no page"
 echo "$page"
 MANPAGER=cat MANWIDTH=80 man verilune 2>/dev/null | grep -q -- '--folder' || fail "man verilune shows no --folder"
 
+step "the desktop entry and its icon"
+entry=/usr/share/applications/verilune.desktop
+icon=/usr/share/icons/hicolor/scalable/apps/verilune.svg
+[ -f "$entry" ] || fail "no desktop entry $entry"
+[ -f "$icon" ] || fail "no icon $icon"
+grep -qx 'Exec=verilune --gui %f' "$entry" || fail "the desktop entry does not start verilune --gui"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+else
+  echo "no desktop-file-validate here (desktop-file-utils): the entry is not validated"
+fi
+
 step "apt-get purge verilune"
 remove_package || fail "apt-get purge failed"
 rm -f "$marker"
@@ -156,4 +168,4 @@ for path in "${paths[@]}"; do
   left+=("$path")
 done
 [ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
-echo "installed, ran, showed its man page and left nothing of its ${#paths[@]} paths behind"
+echo "installed, ran, showed its man page and desktop entry and left nothing of its ${#paths[@]} paths behind"

@@ -38,6 +38,14 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(p.options.registryDir, Abs("reg"));
   EXPECT_EQ(p.options.pluginsDir, Abs("plugs"));
   EXPECT_EQ(CheckSourcePaths(p.options), "");
+  EXPECT_FALSE(p.options.gui);
+
+  const CliParse gui = ParseCommandLine({"--gui", dir.string(), "-r"});
+  ASSERT_EQ(gui.error, "");
+  EXPECT_TRUE(gui.options.gui);
+  EXPECT_EQ(gui.options.source, CliSource::kFolder);
+  EXPECT_EQ(gui.options.path, Abs(dir));
+  EXPECT_TRUE(gui.options.recursive);
 }
 
 TEST(CliOptionsTest, ABarePathIsAFolderOrAFile) {
@@ -82,6 +90,19 @@ TEST(CliOptionsTest, UsageErrors) {
       // Switching it off is always allowed.
       {{"a.pdf", "b.pdf", "-o", "all.csv", "--no-open"}, ""},
       {{"a.pdf", "--json", "r.json", "--open", "--no-open"}, ""},
+      {{"--gui=yes"}, "option '--gui' takes no value"},
+      {{"--gui", "--csv", "r.csv"},
+       "--gui takes no --csv, --json, --html, --open or --menus: the window asks for them"},
+      {{"--gui", "--html", "r.html"},
+       "--gui takes no --csv, --json, --html, --open or --menus: the window asks for them"},
+      {{"--open", "--gui"},
+       "--gui takes no --csv, --json, --html, --open or --menus: the window asks for them"},
+      {{"--gui", "--menus"},
+       "--gui takes no --csv, --json, --html, --open or --menus: the window asks for them"},
+      {{"--gui", "--no-open"}, ""},
+      {{"--gui", "--protected-mode"},
+       "--gui does not run with --protected-mode: the window picks sources and reports after the process is "
+       "confined, where it may not read or write them; run protected checks from the command line"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }

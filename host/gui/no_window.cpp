@@ -1,0 +1,14 @@
+// A build without a windowing host.
+#include <cstdio>
+
+#include "host/cli/cli_messages.h"
+#include "host/gui/window_entry.h"
+
+namespace host::gui {
+
+int RunWindowHost(const WindowRequest&) {
+  std::fputs("verilune: this build has no desktop window: --gui is not available\n", stderr);
+  return kExitUsage;
+}
+
+}  // namespace host::gui

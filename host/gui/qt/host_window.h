@@ -1,0 +1,40 @@
+// The host's main window: its menu bar with the plug-ins' commands where
+// they put them, File > Open... for the active document, and Quit.
+#ifndef HOST_GUI_QT_HOST_WINDOW_H_
+#define HOST_GUI_QT_HOST_WINDOW_H_
+
+#include <QMainWindow>
+
+#include "host/gui/qt/qt_driver.h"
+#include "host/gui/window_host.h"
+
+class QLabel;
+class QMenu;
+
+namespace host::gui {
+
+class HostWindow : public QMainWindow {
+ public:
+  HostWindow(WindowHost& host, QtDriver& driver);
+
+  // File > Open...; answers whether a document was opened.
+  bool OpenDocument();
+  // The menu command, as chosen from the menu; false when no plug-in offers it.
+  bool ChooseVerilune();
+  // Shows what the host knows about the active document.
+  void ShowActiveDocument();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void AddItems(QMenu* menu, const std::vector<MenuItemView>& items);
+
+  WindowHost& host_;
+  QtDriver& driver_;
+  QLabel* document_;
+};
+
+}  // namespace host::gui
+
+#endif  // HOST_GUI_QT_HOST_WINDOW_H_

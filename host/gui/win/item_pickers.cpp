@@ -1,0 +1,151 @@
+#include "host/gui/win/item_pickers.h"
+
+#include <shobjidl.h>
+
+#include "host/gui/win/wide_text.h"
+
+namespace host::gui {
+namespace {
+
+// OPENFILENAME flags the class library's pickers pass, and the host's
+// open/save flag for several files.
+constexpr uint32_t kOfnOverwritePrompt = 0x2;
+constexpr uint32_t kOfnAllowMultiSelect = 0x200;
+constexpr uint32_t kOfnFileMustExist = 0x1000;
+constexpr uint32_t kHostAllowMultiple = 0x2;
+
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() {
+    if (p_ != nullptr) p_->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T** out() { return &p_; }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+bool FileSystemPath(IShellItem* item, std::string* path) {
+  PWSTR wide = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &wide)) || wide == nullptr) return false;
+  *path = Narrow(wide);
+  CoTaskMemFree(wide);
+  return !path->empty();
+}
+
+bool Multiple(const VuiPicker& picker) {
+  if (picker.kind != VuiPickOpen) return false;
+  return picker.origin == VuiOriginHost ? (picker.flags & kHostAllowMultiple) != 0
+                                        : (picker.flags & kOfnAllowMultiSelect) != 0;
+}
+
+FILEOPENDIALOGOPTIONS Options(const VuiPicker& picker, FILEOPENDIALOGOPTIONS options) {
+  options |= FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR;
+  if (picker.kind == VuiPickFolder) options |= FOS_PICKFOLDERS;
+  if (Multiple(picker)) options |= FOS_ALLOWMULTISELECT;
+  if (picker.origin == VuiOriginClassLibrary) {
+    if ((picker.flags & kOfnFileMustExist) != 0) options |= FOS_FILEMUSTEXIST;
+    if ((picker.flags & kOfnOverwritePrompt) != 0) options |= FOS_OVERWRITEPROMPT;
+  }
+  return options;
+}
+
+void Configure(IFileDialog* dialog, const VuiPicker& picker, const std::vector<FilterPair>& filters) {
+  FILEOPENDIALOGOPTIONS options = 0;
+  if (SUCCEEDED(dialog->GetOptions(&options))) dialog->SetOptions(Options(picker, options));
+  if (picker.title != nullptr) dialog->SetTitle(Wide(picker.title).c_str());
+  if (!filters.empty() && picker.kind != VuiPickFolder) {
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (const FilterPair& pair : filters) specs.push_back({pair.description.c_str(), pair.patterns.c_str()});
+    dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+  }
+  if (picker.defaultExtension != nullptr && picker.defaultExtension[0] != '\0') {
+    dialog->SetDefaultExtension(Wide(picker.defaultExtension).c_str());
+  }
+  if (picker.initialName != nullptr && picker.initialName[0] != '\0') {
+    dialog->SetFileName(Wide(picker.initialName).c_str());
+  }
+  if (picker.initialFolder != nullptr && picker.initialFolder[0] != '\0') {
+    ComPtr<IShellItem> folder;
+    if (SUCCEEDED(SHCreateItemFromParsingName(Wide(picker.initialFolder).c_str(), nullptr, IID_IShellItem,
+                                              reinterpret_cast<void**>(folder.out())))) {
+      dialog->SetFolder(folder.get());
+    }
+  }
+}
+
+PickerOutcome Results(IFileDialog* dialog, const VuiPicker& picker) {
+  PickerOutcome outcome;
+  outcome.answer = VuiPickOk;
+  if (Multiple(picker)) {
+    ComPtr<IFileOpenDialog> open;
+    ComPtr<IShellItemArray> items;
+    DWORD count = 0;
+    if (FAILED(dialog->QueryInterface(IID_IFileOpenDialog, reinterpret_cast<void**>(open.out()))) ||
+        FAILED(open->GetResults(items.out())) || FAILED(items->GetCount(&count))) {
+      return outcome;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+      ComPtr<IShellItem> item;
+      std::string path;
+      if (SUCCEEDED(items->GetItemAt(i, item.out())) && FileSystemPath(item.get(), &path))
+        outcome.paths.push_back(path);
+    }
+    return outcome;
+  }
+  ComPtr<IShellItem> item;
+  std::string path;
+  if (SUCCEEDED(dialog->GetResult(item.out())) && FileSystemPath(item.get(), &path))
+    outcome.paths.push_back(path);
+  return outcome;
+}
+
+}  // namespace
+
+std::vector<FilterPair> SplitFilter(const std::string& filter) {
+  std::vector<std::string> segments;
+  size_t start = 0;
+  for (size_t bar = filter.find('|'); bar != std::string::npos; bar = filter.find('|', start)) {
+    segments.push_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  std::vector<FilterPair> pairs;
+  for (size_t i = 0; i + 1 < segments.size(); i += 2) {
+    if (segments[i].empty()) continue;
+    pairs.push_back({Wide(segments[i]), Wide(segments[i + 1])});
+  }
+  return pairs;
+}
+
+PickerOutcome RunItemPicker(const VuiPicker& picker, HWND owner) {
+  // Pickers run on the window thread, which the host set up as a
+  // single-threaded apartment; this only covers a caller that did not.
+  const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  PickerOutcome outcome;
+  outcome.answer = VuiPickFail;
+  {
+    ComPtr<IFileDialog> dialog;
+    const CLSID& kind = picker.kind == VuiPickSave ? CLSID_FileSaveDialog : CLSID_FileOpenDialog;
+    if (SUCCEEDED(CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
+                                   reinterpret_cast<void**>(dialog.out())))) {
+      const std::vector<FilterPair> filters = SplitFilter(picker.filter != nullptr ? picker.filter : "");
+      Configure(dialog.get(), picker, filters);
+      const HRESULT shown = dialog->Show(owner);
+      if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        outcome.answer = VuiPickCancel;
+      } else if (SUCCEEDED(shown)) {
+        outcome = Results(dialog.get(), picker);
+      }
+    }
+  }
+  if (SUCCEEDED(apartment)) CoUninitialize();
+  return outcome;
+}
+
+}  // namespace host::gui

@@ -1,0 +1,101 @@
+#include "host/gui/window_host.h"
+
+#include <filesystem>
+#include <map>
+
+#include "host/utf8_path.h"
+#include "platform/ui/ui_driver.h"
+
+namespace host::gui {
+namespace {
+
+// The dialog's controls that a preselection works.
+constexpr int32_t kRadioFile = 102;
+constexpr int32_t kRadioFolder = 103;
+constexpr int32_t kEditFile = 104;
+constexpr int32_t kEditFolder = 106;
+constexpr int32_t kCheckSubfolders = 108;
+constexpr int32_t kRadioCurrentPdf = 110;
+
+// The host's open picker takes every file too (kAVOpenSaveAllowAllFlag).
+constexpr uint32_t kHostAllowAll = 0x1;
+
+MenuItemView View(const MenuBar::Entry& entry, std::map<std::string, size_t>& seen) {
+  MenuItemView view{entry.title, entry.name, 0, entry.executes, {}};
+  // Counted depth first, in menu order, as the host finds items by name.
+  if (!entry.name.empty()) view.which = seen[entry.name]++;
+  for (const MenuBar::Entry& child : entry.items) view.items.push_back(View(child, seen));
+  return view;
+}
+
+}  // namespace
+
+std::vector<DialogStep> Preselection(const CliOptions& options) {
+  std::vector<DialogStep> steps;
+  switch (options.source) {
+    case CliSource::kFile:
+      steps.push_back({VuiInputClick, kRadioFile, 0, {}});
+      steps.push_back({VuiInputText, kEditFile, 0, options.path});
+      break;
+    case CliSource::kFolder:
+      steps.push_back({VuiInputClick, kRadioFolder, 0, {}});
+      steps.push_back({VuiInputText, kEditFolder, 0, options.path});
+      if (options.recursive) steps.push_back({VuiInputCheck, kCheckSubfolders, 1, {}});
+      break;
+    case CliSource::kActive:
+      steps.push_back({VuiInputClick, kRadioCurrentPdf, 0, {}});
+      break;
+    case CliSource::kRemembered:
+      break;
+  }
+  return steps;
+}
+
+std::vector<MenuView> WindowHost::Menus() {
+  std::vector<MenuView> menus;
+  std::map<std::string, size_t> seen;
+  for (const MenuBar::Entry& top : app_.server().menus().Entries()) {
+    MenuView menu{top.title, {}};
+    for (const MenuBar::Entry& item : top.items) menu.items.push_back(View(item, seen));
+    menus.push_back(std::move(menu));
+  }
+  return menus;
+}
+
+bool WindowHost::Choose(const MenuItemView& item) {
+  return item.executes && app_.ChooseCommand(item.command, item.which);
+}
+
+bool WindowHost::HasVerilune() {
+  return !app_.server().menus().FindItems(kVeriluneCommand).empty();
+}
+
+bool WindowHost::ChooseVerilune() {
+  return app_.ChooseCommand(kVeriluneCommand);
+}
+
+OpenOutcome WindowHost::OpenWithPicker(std::string* error) {
+  VuiPicker picker{};
+  picker.kind = VuiPickOpen;
+  picker.origin = VuiOriginHost;
+  picker.title = "Open";
+  picker.filter = "PDF Files (*.pdf)|*.pdf||";
+  picker.flags = kHostAllowAll;
+  VuiPickResult result{};
+  const int32_t answer = VuiPick(&picker, &result);
+  if (answer == VuiPickCancel) return OpenOutcome::kCancelled;
+  if (answer != VuiPickOk || result.count < 1 || result.paths[0] == nullptr) {
+    *error = "the open dialog gave no file";
+    return OpenOutcome::kFailed;
+  }
+  const std::string path = result.paths[0];
+  return Open(path, error) ? OpenOutcome::kOpened : OpenOutcome::kFailed;
+}
+
+bool WindowHost::Open(const std::string& path, std::string* error) {
+  if (!app_.OpenDocument(path, error)) return false;
+  activeName_ = Utf8FromPath(PathFromUtf8(path).filename());
+  return true;
+}
+
+}  // namespace host::gui

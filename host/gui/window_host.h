@@ -1,0 +1,76 @@
+// What the host's desktop window does, apart from how it is drawn: its menus
+// with the plug-ins' commands where they put them, the active document, and
+// what the command line asks the window to preselect in the dialog. A
+// windowing host (Qt, Win32) draws this and calls back into it.
+#ifndef HOST_GUI_WINDOW_HOST_H_
+#define HOST_GUI_WINDOW_HOST_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/cli/cli_options.h"
+#include "host/host_application.h"
+
+namespace host::gui {
+
+// The plug-in's menu command the window opens at once.
+inline constexpr char kVeriluneCommand[] = "VANT:Verilune";
+
+struct MenuItemView {
+  std::string title;
+  std::string command;  // the item's name; empty for none
+  size_t which = 0;     // the item's place among items of the same name
+  bool executes = false;
+  std::vector<MenuItemView> items;  // a submenu's items
+};
+
+struct MenuView {
+  std::string title;
+  std::vector<MenuItemView> items;
+};
+
+// One thing a person does to the dialog, in the UI driver's terms.
+struct DialogStep {
+  int32_t kind;  // VuiInputKind
+  int32_t controlId;
+  int32_t value;
+  std::string text;
+};
+
+// What `--gui PATH` does when the dialog first opens: a file selects File
+// and fills its path, a folder selects Folder, fills its path and, with
+// --recursive, checks Include Subfolders; --active selects Current PDF.
+// Nothing for a run without a source: the dialog opens as remembered.
+std::vector<DialogStep> Preselection(const CliOptions& options);
+
+enum class OpenOutcome { kOpened, kCancelled, kFailed };
+
+class WindowHost {
+ public:
+  explicit WindowHost(HostApplication& app) : app_(app) {}
+
+  // The menu bar as the plug-ins left it.
+  std::vector<MenuView> Menus();
+  // Runs `item`'s command as a click on it would; false when it does nothing.
+  bool Choose(const MenuItemView& item);
+  // Whether a plug-in offers the Verilune command, and choosing it.
+  bool HasVerilune();
+  bool ChooseVerilune();
+
+  // File > Open...: the host's open picker, then the document it names
+  // becomes the active one. `error` says why it failed.
+  OpenOutcome OpenWithPicker(std::string* error);
+  bool Open(const std::string& path, std::string* error);
+  // The active document's file name; empty when none is open.
+  const std::string& activeName() const { return activeName_; }
+
+ private:
+  HostApplication& app_;
+  std::string activeName_;
+};
+
+}  // namespace host::gui
+
+#endif  // HOST_GUI_WINDOW_HOST_H_
