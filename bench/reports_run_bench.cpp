@@ -8,95 +8,25 @@
 // The tree is hard links to a small pool (200 generated PDFs and the bundled
 // samples but the password one), ten by ten by ten folders. Chromium's own
 // start is measured on an empty page and shown apart.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/doccheck_tables.h"
-
-extern char** environ;
+#include "bench/pdf_tree.h"
+#include "bench/timed_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Measure {
-  int status = -1;
-  double seconds = 0;
-  double cpuSeconds = 0;
-  long peakKiB = 0;
-  std::string out;
-};
-
-Measure Run(const std::vector<std::string>& args, const fs::path& outFile) {
-  Measure m;
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
-    return m;
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  m.peakKiB = usage.ru_maxrss;
-  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  std::ifstream in(outFile);
-  std::ostringstream text;
-  text << in.rdbuf();
-  m.out = text.str();
-  return m;
-}
-
-std::vector<fs::path> PdfsUnder(const fs::path& dir) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (entry.is_regular_file() && extension == ".pdf") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-void BuildTree(const fs::path& root, const std::vector<fs::path>& pool, int count) {
-  for (int i = 0; i < count; ++i) {
-    const int leaf = i % 1000;
-    const fs::path folder = root / ("t" + std::to_string(leaf / 100)) /
-                            ("s" + std::to_string(leaf / 10 % 10)) / ("l" + std::to_string(leaf % 10));
-    if (i < 1000) fs::create_directories(folder);
-    fs::create_hard_link(pool[static_cast<size_t>(i) % pool.size()],
-                         folder / ("f" + std::to_string(i) + ".pdf"));
-  }
-}
+using bench::BuildTree;
+using bench::Measure;
+using bench::PdfsUnder;
 
 std::string After(const std::string& text, const std::string& label, char end) {
   const size_t at = text.find(label);
@@ -109,11 +39,11 @@ std::string After(const std::string& text, const std::string& label, char end) {
 // time, and the page's own time to its drawn tables.
 Measure LoadInChromium(const fs::path& work, const fs::path& page, int n) {
   const fs::path profile = work / ("chromium-profile-" + std::to_string(n));
-  return Run(
+  return bench::RunTimed(
       {"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
        "--disable-component-update", "--disable-sync", "--no-first-run",
        "--user-data-dir=" + profile.string(), "--dump-dom", "file://" + page.string()},
-      work / "dom.out");
+      work / "dom.out", bench::ErrorOutput::kDiscarded);
 }
 
 double Mib(uintmax_t bytes) {
@@ -175,7 +105,7 @@ int main(int argc, char** argv) {
     for (const Variant& v : variants) {
       std::vector<std::string> args = {program.string(), "--folder", tree.string(), "--recursive"};
       args.insert(args.end(), v.reports.begin(), v.reports.end());
-      const Measure m = Run(args, work / "run.out");
+      const Measure m = bench::RunTimed(args, work / "run.out", bench::ErrorOutput::kDiscarded);
       const std::string processed = After(m.out, "Files processed: ", '\n');
       if ((m.status != 0 && m.status != 1) || processed != std::to_string(files)) {
         std::fprintf(stderr, "%s: status %d, processed %s\n", v.name, m.status, processed.c_str());

@@ -12,13 +12,8 @@
 // size, files per second and peak RSS of both, their ratio, and at the end
 // how far the peak RSS moved between the smallest and the largest size.
 // PROGRAM defaults to the build's installed tree (e2e-install/bin/verilune).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,80 +25,15 @@
 #include <vector>
 
 #include "bench/doccheck_tables.h"
-
-extern char** environ;
+#include "bench/pdf_tree.h"
+#include "bench/timed_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Measure {
-  int status = -1;
-  double seconds = 0;
-  double cpuSeconds = 0;  // user + system: what the run costs on a loaded machine
-  long peakKiB = 0;
-  std::string out;
-};
-
-// Runs `args` to its end, standard output into `outFile`, standard error
-// passed through; the wall time and the child's own peak RSS.
-Measure Run(const std::vector<std::string>& args, const fs::path& outFile) {
-  Measure m;
-  std::vector<char*> argv;
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
-    return m;
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  m.peakKiB = usage.ru_maxrss;
-  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  std::ifstream in(outFile);
-  std::ostringstream text;
-  text << in.rdbuf();
-  m.out = text.str();
-  return m;
-}
-
-std::vector<fs::path> PdfsUnder(const fs::path& dir) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (entry.is_regular_file() && extension == ".pdf") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// `count` hard links to the pool's files, ten top folders of ten subfolders
-// of ten leaves each, the files spread evenly over the leaves.
-void BuildTree(const fs::path& root, const std::vector<fs::path>& pool, int count) {
-  for (int i = 0; i < count; ++i) {
-    const int leaf = i % 1000;
-    const fs::path folder = root / ("t" + std::to_string(leaf / 100)) /
-                            ("s" + std::to_string(leaf / 10 % 10)) / ("l" + std::to_string(leaf % 10));
-    if (i < 1000) fs::create_directories(folder);
-    fs::create_hard_link(pool[static_cast<size_t>(i) % pool.size()],
-                         folder / ("f" + std::to_string(i) + ".pdf"));
-  }
-}
+using bench::BuildTree;
+using bench::Measure;
+using bench::PdfsUnder;
 
 // The tables loop over every PDF under `dir`, in a process of its own;
 // prints its checksum and the loop's own seconds, listing left out.
@@ -192,11 +122,11 @@ int main(int argc, char** argv) {
   for (const int size : sizes) {
     const fs::path tree = work / ("tree" + std::to_string(size));
     BuildTree(tree, pool, size);
-    const Measure loop = Run({self.string(), "--tables-loop", tree.string()}, work / "loop.out");
+    const Measure loop = bench::RunTimed({self.string(), "--tables-loop", tree.string()}, work / "loop.out");
     const fs::path csv = work / ("report" + std::to_string(size) + ".csv");
     const Measure run =
-        Run({program.string(), "--folder", tree.string(), "--recursive", "--csv", csv.string()},
-            work / "run.out");
+        bench::RunTimed({program.string(), "--folder", tree.string(), "--recursive", "--csv", csv.string()},
+                        work / "run.out");
     const std::string processed = SummaryLine(run.out, "Files processed: ");
     // Exit 1 is the damaged and password samples, which do not open.
     if (loop.status != 0 || (run.status != 0 && run.status != 1) || processed != std::to_string(size)) {

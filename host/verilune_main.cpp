@@ -49,14 +49,6 @@ bool ReportHasRows(const std::string& csv) {
   return lines >= 2;
 }
 
-bool IsPdfName(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension == ".pdf";
-}
-
 // Whether a folder below `folder` holds a PDF file; the first one found ends
 // the search.
 bool SubfoldersHoldPdf(const std::string& folder) {
@@ -64,7 +56,10 @@ bool SubfoldersHoldPdf(const std::string& folder) {
   const auto options = fs::directory_options::skip_permission_denied;
   for (fs::recursive_directory_iterator it(host::PathFromUtf8(folder), options, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (it.depth() > 0 && IsPdfName(it->path()) && it->is_regular_file(ec)) return true;
+    if (it.depth() > 0 && host::EndsWithPdfIgnoringCase(host::Utf8FromPath(it->path())) &&
+        it->is_regular_file(ec)) {
+      return true;
+    }
   }
   return false;
 }

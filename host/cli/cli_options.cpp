@@ -278,8 +278,6 @@ bool WantsReport(const CliOptions& options) {
   return !options.csv.empty() || !options.json.empty() || !options.html.empty();
 }
 
-namespace {
-
 bool EndsWithPdfIgnoringCase(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
@@ -288,6 +286,8 @@ bool EndsWithPdfIgnoringCase(const std::string& path) {
   }
   return tail == ".pdf";
 }
+
+namespace {
 
 // Whether `a` and `b` name one file: the same file on disk when both exist,
 // else the same absolute path.

@@ -59,6 +59,10 @@ std::string CheckSourcePaths(const CliOptions& options);
 // overwrite question answered yes.
 std::string CheckReportPath(const CliOptions& options);
 
+// Whether `path` ends in ".pdf", in any case: how a PDF file is known by its
+// name.
+bool EndsWithPdfIgnoringCase(const std::string& path);
+
 // The --help text, made from the same table the options are read by.
 std::string Usage();
 

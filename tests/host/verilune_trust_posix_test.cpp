@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 
 #include "tests/host/installed_verilune.h"
+#include "tests/host/spawn_installed_posix.h"
 #include "tests/support/damaged_pdfs.h"
 #include "tests/support/environment.h"
 #include "tests/support/pdf_fixtures.h"
@@ -50,23 +50,6 @@ class VeriluneTrustPosixTest : public ::testing::Test {
     return folder;
   }
 
-  // Starts the installed program on `args`, standard output to nothing and
-  // standard error to `errFd`.
-  static pid_t Start(std::vector<std::string> args, int errFd) {
-    args.insert(args.begin(), InstalledProgram().string());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-  }
-
   // Waits until `csv` holds at least the header and two rows.
   static void AwaitRows(const fs::path& csv) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -87,7 +70,7 @@ TEST_F(VeriluneTrustPosixTest, AnInterruptedRunSaysSoAndKeepsItsCompleteRows) {
     const fs::path err = verilune_.scratch() / "err.txt";
     const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(errFd, 0);
-    const pid_t pid = Start({"--folder", folder.string(), "--csv", csv.string()}, errFd);
+    const pid_t pid = SpawnInstalled({"--folder", folder.string(), "--csv", csv.string()}, errFd);
     close(errFd);
     ASSERT_GT(pid, 0);
     // Rows on disk: the batch is under way.
@@ -116,7 +99,7 @@ TEST_F(VeriluneTrustPosixTest, AnInterruptOnATerminalClearsTheProgressLine) {
   const fs::path csv = verilune_.scratch() / "cut.csv";
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const pid_t pid = Start({"--folder", folder.string(), "--csv", csv.string()}, slave);
+  const pid_t pid = SpawnInstalled({"--folder", folder.string(), "--csv", csv.string()}, slave);
   close(slave);
   ASSERT_GT(pid, 0);
   std::string screen;

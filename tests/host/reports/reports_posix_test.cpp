@@ -5,7 +5,6 @@
 // reports of a confined run, which only the POSIX host confines.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "host/reports/html_report.h"
 #include "tests/host/reports/reports_cli_support.h"
+#include "tests/host/spawn_installed_posix.h"
 #include "tests/support/child_process.h"
 
 extern char** environ;
@@ -321,23 +321,6 @@ long Lines(const std::string& text) {
   return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Starts the installed program on `args`, standard output to nothing and
-// standard error to `errFd`.
-pid_t Start(std::vector<std::string> args, int errFd) {
-  args.insert(args.begin(), InstalledProgram().string());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // An interrupted run still ends the host's reports, and the message names
 // every report that holds the rows written so far.
 TEST_F(ReportsPosixTest, AnInterruptEndsEveryReportAndNamesThem) {
@@ -364,7 +347,7 @@ TEST_F(ReportsPosixTest, AnInterruptEndsEveryReportAndNamesThem) {
     std::vector<std::string> args = {"--folder",    folder.string(), "--json",
                                      json.string(), "--html",        html.string()};
     if (!c.csvOnStdout) args.insert(args.end(), {"--csv", csv.string()});
-    const pid_t pid = Start(args, errFd);
+    const pid_t pid = SpawnInstalled(args, errFd);
     close(errFd);
     ASSERT_GT(pid, 0);
     // Rows in the JSON report: the batch is under way.
