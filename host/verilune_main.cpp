@@ -19,8 +19,8 @@
 #include "host/gui/window_entry.h"
 #include "host/host_application.h"
 #include "host/install_layout.h"
+#include "host/plugin_start.h"
 #include "host/process_env.h"
-#include "host/table_versions.h"
 #include "host/utf8_path.h"
 
 namespace {
@@ -151,14 +151,8 @@ int Run(const host::CliOptions& options) {
           "--active");
     }
   }
-  std::string tablesError;
-  if (!host::ApplyTableVersions(host::ProcessVariable(host::kTableVersionsVariable).value_or(""),
-                                app.server(), &tablesError)) {
-    return UsageError(std::string(host::kTableVersionsVariable) + ": " + tablesError);
-  }
   std::vector<std::string> problems;
-  app.LoadPlugins(&problems);
-  for (const std::string& problem : problems) std::fprintf(stderr, "verilune: %s\n", problem.c_str());
+  if (std::string error; !host::StartPlugins(app, &problems, &error)) return UsageError(error);
   if (options.menus) {
     std::fputs(app.server().menus().Describe().c_str(), stdout);
     return problems.empty() ? host::kExitSuccess : host::kExitFailure;

@@ -13,8 +13,7 @@
 #include "host/gui/window_entry.h"
 #include "host/gui/window_host.h"
 #include "host/host_application.h"
-#include "host/process_env.h"
-#include "host/table_versions.h"
+#include "host/plugin_start.h"
 
 namespace host::gui {
 
@@ -36,14 +35,11 @@ int RunWindowHost(const WindowRequest& request) {
   // reach it while they are loaded.
   QtDriver driver;
   HostApplication app({request.pluginsFolder, false, {request.pluginsFolder, request.programFolder}});
-  std::string tablesError;
-  if (!ApplyTableVersions(ProcessVariable(kTableVersionsVariable).value_or(""), app.server(), &tablesError)) {
-    std::fprintf(stderr, "verilune: %s: %s\n", kTableVersionsVariable, tablesError.c_str());
+  std::vector<std::string> problems;
+  if (std::string error; !StartPlugins(app, &problems, &error)) {
+    std::fprintf(stderr, "verilune: %s\n", error.c_str());
     return kExitUsage;
   }
-  std::vector<std::string> problems;
-  app.LoadPlugins(&problems);
-  for (const std::string& problem : problems) std::fprintf(stderr, "verilune: %s\n", problem.c_str());
 
   WindowHost host(app);
   HostWindow window(host, driver);

@@ -15,8 +15,7 @@
 #include "host/gui/window_entry.h"
 #include "host/gui/window_host.h"
 #include "host/host_application.h"
-#include "host/process_env.h"
-#include "host/table_versions.h"
+#include "host/plugin_start.h"
 
 namespace host::gui {
 namespace {
@@ -33,14 +32,11 @@ int RunWindow(const WindowRequest& request) {
   // Installed before the modules load and gone after they are unloaded.
   Win32Driver driver(window.hwnd());
   HostApplication app({request.pluginsFolder, false, {request.pluginsFolder, request.programFolder}});
-  std::string tablesError;
-  if (!ApplyTableVersions(ProcessVariable(kTableVersionsVariable).value_or(""), app.server(), &tablesError)) {
-    std::fprintf(stderr, "verilune: %s: %s\n", kTableVersionsVariable, tablesError.c_str());
+  std::vector<std::string> problems;
+  if (std::string error; !StartPlugins(app, &problems, &error)) {
+    std::fprintf(stderr, "verilune: %s\n", error.c_str());
     return kExitUsage;
   }
-  std::vector<std::string> problems;
-  app.LoadPlugins(&problems);
-  for (const std::string& problem : problems) std::fprintf(stderr, "verilune: %s\n", problem.c_str());
   WindowHost host(app);
   if (options.source == CliSource::kActive) {
     std::string error;
