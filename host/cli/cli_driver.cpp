@@ -6,22 +6,10 @@
 
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
+#include "host/verilune_dialog_controls.h"
 
 namespace host {
 namespace {
-
-// The controls of the plug-in's dialog (template 101) the command line works.
-constexpr int32_t kRadioFile = 102;
-constexpr int32_t kRadioFolder = 103;
-constexpr int32_t kEditFile = 104;
-constexpr int32_t kEditFolder = 106;
-constexpr int32_t kCheckSubfolders = 108;
-constexpr int32_t kButtonRun = 109;
-constexpr int32_t kRadioCurrentPdf = 110;
-constexpr int32_t kCheckOpenCsv = 111;
-constexpr int32_t kCheckShowInAlert = 112;
-constexpr int32_t kProgress = 114;
-constexpr int32_t kStatusLine = 115;
 
 constexpr int32_t kIdOk = 1;
 

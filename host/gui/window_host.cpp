@@ -4,21 +4,12 @@
 #include <map>
 
 #include "host/utf8_path.h"
+#include "host/verilune_dialog_controls.h"
+#include "platform/hostapi/hft.h"
 #include "platform/ui/ui_driver.h"
 
 namespace host::gui {
 namespace {
-
-// The dialog's controls that a preselection works.
-constexpr int32_t kRadioFile = 102;
-constexpr int32_t kRadioFolder = 103;
-constexpr int32_t kEditFile = 104;
-constexpr int32_t kEditFolder = 106;
-constexpr int32_t kCheckSubfolders = 108;
-constexpr int32_t kRadioCurrentPdf = 110;
-
-// The host's open picker takes every file too (kAVOpenSaveAllowAllFlag).
-constexpr uint32_t kHostAllowAll = 0x1;
 
 MenuItemView View(const MenuBar::Entry& entry, std::map<std::string, size_t>& seen) {
   MenuItemView view{entry.title, entry.name, 0, entry.executes, {}};
@@ -80,7 +71,8 @@ OpenOutcome WindowHost::OpenWithPicker(std::string* error) {
   picker.origin = VuiOriginHost;
   picker.title = "Open";
   picker.filter = "PDF Files (*.pdf)|*.pdf||";
-  picker.flags = kHostAllowAll;
+  // The host's open picker takes every file too.
+  picker.flags = kAVOpenSaveAllowAllFlag;
   VuiPickResult result{};
   const int32_t answer = VuiPick(&picker, &result);
   if (answer == VuiPickCancel) return OpenOutcome::kCancelled;

@@ -50,7 +50,7 @@ QWidget* QtDriver::OwnerOf(uint64_t owner) const {
 
 void QtDriver::BeginModal(void* context, const VuiDialog* dialog) {
   auto* self = static_cast<QtDriver*>(context);
-  QWidget* parent = self->ActiveDialog() != nullptr ? self->ActiveDialog() : self->hostWindow_.data();
+  QWidget* parent = self->OwnerOf(0);
   auto shown = std::make_unique<TemplateDialog>(*dialog, parent);
   shown->setWindowModality(Qt::ApplicationModal);
   for (const DialogStep& step : self->preselection_)

@@ -8,15 +8,11 @@
 
 #include "host/gui/message_box_style.h"
 #include "host/gui/picker_filter.h"
+#include "platform/hostapi/hft.h"
+#include "platform/ui/win_types.h"
 
 namespace host::gui {
 namespace {
-
-// The class library's picker flags (OFN_) and the host's (kAVOpenSave).
-constexpr uint32_t kOverwritePrompt = 0x2;
-constexpr uint32_t kAllowMultiSelect = 0x200;
-constexpr uint32_t kHostAllowAll = 0x1;
-constexpr uint32_t kHostAllowMultiple = 0x2;
 
 QString Text(const char* text) {
   return QString::fromUtf8(text != nullptr ? text : "");
@@ -71,7 +67,7 @@ QStringList NameFilters(const VuiPicker& picker) {
     }
     filters << QString::fromStdString(FilterLabel(filter));
   }
-  if (picker.origin == VuiOriginHost && (picker.flags & kHostAllowAll) != 0)
+  if (picker.origin == VuiOriginHost && (picker.flags & kAVOpenSaveAllowAllFlag) != 0)
     filters << QStringLiteral("All Files (*)");
   return filters;
 }
@@ -109,7 +105,7 @@ int32_t RunPicker(const VuiPicker& picker, QWidget* owner, std::vector<std::stri
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       dialog.setFileMode(QFileDialog::AnyFile);
       // The host's own save dialog always asks before replacing a file.
-      const bool prompt = host || (picker.flags & kOverwritePrompt) != 0;
+      const bool prompt = host || (picker.flags & OFN_OVERWRITEPROMPT) != 0;
       dialog.setOption(QFileDialog::DontConfirmOverwrite, !prompt);
       title = QStringLiteral("Save As");
       break;
@@ -120,7 +116,7 @@ int32_t RunPicker(const VuiPicker& picker, QWidget* owner, std::vector<std::stri
       title = QStringLiteral("Select Folder");
       break;
     default: {
-      const bool multiple = (picker.flags & (host ? kHostAllowMultiple : kAllowMultiSelect)) != 0;
+      const bool multiple = (picker.flags & (host ? kAVOpenSaveAllowMultiple : OFN_ALLOWMULTISELECT)) != 0;
       dialog.setAcceptMode(QFileDialog::AcceptOpen);
       dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
       title = QStringLiteral("Open");

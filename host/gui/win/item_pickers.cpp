@@ -1,18 +1,13 @@
 #include "host/gui/win/item_pickers.h"
 
+#include <commdlg.h>
 #include <shobjidl.h>
 
 #include "host/gui/win/wide_text.h"
+#include "platform/hostapi/hft.h"
 
 namespace host::gui {
 namespace {
-
-// OPENFILENAME flags the class library's pickers pass, and the host's
-// open/save flag for several files.
-constexpr uint32_t kOfnOverwritePrompt = 0x2;
-constexpr uint32_t kOfnAllowMultiSelect = 0x200;
-constexpr uint32_t kOfnFileMustExist = 0x1000;
-constexpr uint32_t kHostAllowMultiple = 0x2;
 
 template <typename T>
 class ComPtr {
@@ -41,8 +36,8 @@ bool FileSystemPath(IShellItem* item, std::string* path) {
 
 bool Multiple(const VuiPicker& picker) {
   if (picker.kind != VuiPickOpen) return false;
-  return picker.origin == VuiOriginHost ? (picker.flags & kHostAllowMultiple) != 0
-                                        : (picker.flags & kOfnAllowMultiSelect) != 0;
+  return picker.origin == VuiOriginHost ? (picker.flags & kAVOpenSaveAllowMultiple) != 0
+                                        : (picker.flags & OFN_ALLOWMULTISELECT) != 0;
 }
 
 FILEOPENDIALOGOPTIONS Options(const VuiPicker& picker, FILEOPENDIALOGOPTIONS options) {
@@ -50,8 +45,8 @@ FILEOPENDIALOGOPTIONS Options(const VuiPicker& picker, FILEOPENDIALOGOPTIONS opt
   if (picker.kind == VuiPickFolder) options |= FOS_PICKFOLDERS;
   if (Multiple(picker)) options |= FOS_ALLOWMULTISELECT;
   if (picker.origin == VuiOriginClassLibrary) {
-    if ((picker.flags & kOfnFileMustExist) != 0) options |= FOS_FILEMUSTEXIST;
-    if ((picker.flags & kOfnOverwritePrompt) != 0) options |= FOS_OVERWRITEPROMPT;
+    if ((picker.flags & OFN_FILEMUSTEXIST) != 0) options |= FOS_FILEMUSTEXIST;
+    if ((picker.flags & OFN_OVERWRITEPROMPT) != 0) options |= FOS_OVERWRITEPROMPT;
   }
   return options;
 }
