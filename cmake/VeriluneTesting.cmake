@@ -46,8 +46,10 @@ function(verilune_add_test name)
   if(CMAKE_CROSSCOMPILING)
     if(VERILUNE_WINE_FIXTURE)
       add_test(NAME ${name} COMMAND ${name})
+      # Every test in the prefix shares its one registry (the plug-in's
+      # remembered settings among it), so they take turns.
       set_tests_properties(${name} PROPERTIES
-        LABELS "win" FIXTURES_REQUIRED ${VERILUNE_WINE_FIXTURE} TIMEOUT 300)
+        LABELS "win" FIXTURES_REQUIRED ${VERILUNE_WINE_FIXTURE} TIMEOUT 300 RESOURCE_LOCK verilune_wine_registry)
     endif()
   else()
     gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${VERILUNE_OS}"
