@@ -24,12 +24,13 @@ std::u16string FreshPipeValue() {
 }
 
 int64_t LaunchBroker(const std::filesystem::path& program) {
-  return LaunchBroker(program, nullptr);
+  return LaunchBroker(program, nullptr, CurrentProcessId());
 }
 
-int64_t LaunchBroker(const std::filesystem::path& program, std::unique_ptr<BrokerProcess>* started) {
+int64_t LaunchBroker(const std::filesystem::path& program, std::unique_ptr<BrokerProcess>* started,
+                     std::uint32_t watched) {
   const std::u16string value = FreshPipeValue();
-  std::unique_ptr<BrokerProcess> broker = BrokerProcess::Start(program, value);
+  std::unique_ptr<BrokerProcess> broker = BrokerProcess::Start(program, value, watched);
   if (!broker) return -1;
 
   const std::u16string name = u"\\\\.\\pipe\\" + value;

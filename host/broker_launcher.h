@@ -18,9 +18,15 @@ int64_t LaunchBroker(const std::filesystem::path& program);
 
 class BrokerProcess;
 
-// As above, and hands the started program (if any) to `started` instead of
-// reaping it from a thread of its own.
-int64_t LaunchBroker(const std::filesystem::path& program, std::unique_ptr<BrokerProcess>* started);
+// As above, with " --proc=<watched>", and hands the started program (if any)
+// to `started` instead of reaping it from a thread of its own. A launcher
+// starting brokers for another process names that process: its brokers then
+// end with it, however it ends.
+int64_t LaunchBroker(const std::filesystem::path& program, std::unique_ptr<BrokerProcess>* started,
+                     std::uint32_t watched);
+
+// This process's id, as a broker's " --proc=" names it.
+std::uint32_t CurrentProcessId();
 
 // A pipe value not used before by this process.
 std::u16string FreshPipeValue();
@@ -29,9 +35,9 @@ std::u16string FreshPipeValue();
 // never ends the program: the broker ends with this process or its pipe.
 class BrokerProcess {
  public:
-  // Null when `program` cannot be started.
+  // Null when `program` cannot be started. It watches `watched`.
   static std::unique_ptr<BrokerProcess> Start(const std::filesystem::path& program,
-                                              const std::u16string& pipeValue);
+                                              const std::u16string& pipeValue, std::uint32_t watched);
   virtual ~BrokerProcess() = default;
 
   virtual std::uint32_t Id() const = 0;

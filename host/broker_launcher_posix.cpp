@@ -44,11 +44,15 @@ class PosixBrokerProcess final : public BrokerProcess {
 
 }  // namespace
 
+std::uint32_t CurrentProcessId() {
+  return static_cast<std::uint32_t>(getpid());
+}
+
 std::unique_ptr<BrokerProcess> BrokerProcess::Start(const std::filesystem::path& program,
-                                                    const std::u16string& pipeValue) {
+                                                    const std::u16string& pipeValue, std::uint32_t watched) {
   std::string path = program.string();
   std::string ipc = "--ipc=" + platform::Utf16ToUtf8(pipeValue);
-  std::string proc = "--proc=" + std::to_string(getpid());
+  std::string proc = "--proc=" + std::to_string(watched);
   std::vector<char*> argv{path.data(), ipc.data(), proc.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return nullptr;

@@ -25,11 +25,15 @@ class WinBrokerProcess final : public BrokerProcess {
 
 }  // namespace
 
+std::uint32_t CurrentProcessId() {
+  return GetCurrentProcessId();
+}
+
 std::unique_ptr<BrokerProcess> BrokerProcess::Start(const std::filesystem::path& program,
-                                                    const std::u16string& pipeValue) {
+                                                    const std::u16string& pipeValue, std::uint32_t watched) {
   const std::wstring valueW(pipeValue.begin(), pipeValue.end());
-  std::wstring commandLine = L"\"" + program.wstring() + L"\" --ipc=" + valueW + L" --proc=" +
-                             std::to_wstring(GetCurrentProcessId());
+  std::wstring commandLine =
+      L"\"" + program.wstring() + L"\" --ipc=" + valueW + L" --proc=" + std::to_wstring(watched);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};

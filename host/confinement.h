@@ -37,6 +37,9 @@ struct LauncherSetup {
   // A report file MakeReportFile made; the launcher removes it when this
   // process has ended and left it empty.
   std::filesystem::path madeReport;
+  // This process, which the launcher and its brokers live no longer than;
+  // StartBrokerLauncher sets it.
+  std::uint32_t host = 0;
 };
 
 // The most brokers one launcher starts: one per plug-in module that asks,

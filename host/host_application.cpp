@@ -19,8 +19,8 @@ HostApplication::HostApplication(const HostSettings& settings)
   // A sandboxed plug-in retries a file it cannot open from a temporary copy.
   opens_.SetExpectCopies(settings.protectedMode);
   server_->SetOpenJournal(&opens_);
-  server_->SetBrokerLauncher([folders = settings.brokerFolders](const std::u16string& exeName) -> int64_t {
-    const std::optional<std::filesystem::path> program = FindBrokerProgram(exeName, folders);
+  server_->SetBrokerLauncher([folder = settings.brokerFolder](const std::u16string& exeName) -> int64_t {
+    const std::optional<std::filesystem::path> program = FindBrokerProgram(exeName, folder);
     return program ? LaunchBrokerOutside(*program) : -1;
   });
   plugins_ = std::make_unique<PluginHost>(*server_);

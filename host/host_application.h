@@ -20,8 +20,8 @@ struct HostSettings {
   std::filesystem::path pluginsFolder;
   // Runs the plug-ins sandboxed: low integrity and a host that says so.
   bool protectedMode = false;
-  // Where the broker program is looked for, in order.
-  std::vector<std::filesystem::path> brokerFolders;
+  // The product's own folder the broker program is started from.
+  std::filesystem::path brokerFolder;
 };
 
 class HostApplication {

@@ -21,23 +21,24 @@ bool IsBareFileName(const std::u16string& name) {
 
 fs::path PluginsFolder(const fs::path& programFolder, const std::string& chosen) {
   if (!chosen.empty()) return PathFromUtf8(chosen);
+  return BrokerFolder(programFolder);
+}
+
+fs::path BrokerFolder(const fs::path& programFolder) {
   std::error_code ec;
   const fs::path installed = (programFolder / kInstalledPluginsFolder).lexically_normal();
   if (fs::is_directory(installed, ec)) return installed;
   return programFolder;
 }
 
-std::optional<fs::path> FindBrokerProgram(const std::u16string& exeName,
-                                          const std::vector<fs::path>& folders) {
+std::optional<fs::path> FindBrokerProgram(const std::u16string& exeName, const fs::path& folder) {
   if (!IsBareFileName(exeName)) return std::nullopt;
   std::vector<fs::path> names{fs::path(exeName)};
   if (fs::path(exeName).extension() == ".exe") names.push_back(fs::path(exeName).stem());
-  for (const fs::path& folder : folders) {
-    for (const fs::path& name : names) {
-      std::error_code ec;
-      const fs::path candidate = folder / name;
-      if (fs::is_regular_file(candidate, ec)) return candidate;
-    }
+  for (const fs::path& name : names) {
+    std::error_code ec;
+    const fs::path candidate = folder / name;
+    if (fs::is_regular_file(candidate, ec)) return candidate;
   }
   return std::nullopt;
 }

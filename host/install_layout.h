@@ -26,12 +26,19 @@ inline constexpr char kPluginsFolderVariable[] = "VERILUNE_PLUGINS_DIR";
 // `programFolder` when it exists, else `programFolder` itself.
 std::filesystem::path PluginsFolder(const std::filesystem::path& programFolder, const std::string& chosen);
 
-// The broker program a plug-in asked for by bare file name, looked up in
-// `folders` in order. A name with a folder part (or "." or "..") is refused:
-// a sandboxed plug-in must not make the host start an arbitrary program. On
-// POSIX the program carries no ".exe", so that suffix is also tried without.
+// The one folder brokers are started from: the product's own, the installed
+// plug-ins folder next to `programFolder` when it exists, else (the build
+// tree) `programFolder` itself. Never a plug-ins folder named by the user,
+// the working folder or the search path: a folder of plug-ins holds modules
+// that are only mapped, nothing that runs with the user's full rights.
+std::filesystem::path BrokerFolder(const std::filesystem::path& programFolder);
+
+// The broker program a plug-in asked for by bare file name, in `folder`. A
+// name with a folder part (or "." or "..") is refused: a sandboxed plug-in
+// must not make the host start an arbitrary program. On POSIX the program
+// carries no ".exe", so that suffix is also tried without.
 std::optional<std::filesystem::path> FindBrokerProgram(const std::u16string& exeName,
-                                                       const std::vector<std::filesystem::path>& folders);
+                                                       const std::filesystem::path& folder);
 
 }  // namespace host
 

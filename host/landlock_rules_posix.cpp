@@ -68,14 +68,14 @@ bool AddRule(int ruleset, const fs::path& path, uint64_t access, uint64_t handle
   return ok;
 }
 
-// Reads the grant `access` on the one file `path` names; false when it is
-// missing or not a file.
+// Grants `access` on the one regular file `path` names, never on what a
+// link there points to; false when it is anything else.
 bool AddFileRule(int ruleset, const fs::path& path, uint64_t access, uint64_t handled) {
-  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
   struct stat st {};
-  bool ok = fstat(fd, &st) == 0;
-  if (ok && !S_ISDIR(st.st_mode)) {
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
     PathBeneathAttr rule{access & handled & kFileOnly, fd};
     ok = syscall(SYS_landlock_add_rule, ruleset, kRulePathBeneath, &rule, 0) == 0;
   }

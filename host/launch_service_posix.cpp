@@ -1,11 +1,15 @@
 #include "host/launch_service.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -70,6 +74,28 @@ void Refuse(std::string_view request, const char* why) {
   std::fflush(stderr);
 }
 
+// Only interrupts the wait for a request: the host has ended.
+void OnHostEnded(int) {}
+
+// Told when the host ends by any means, even while the channel lives on.
+bool WatchHost(pid_t host) {
+  struct sigaction interrupt {};
+  interrupt.sa_handler = &OnHostEnded;  // no SA_RESTART: the wait returns
+  sigemptyset(&interrupt.sa_mask);
+  return sigaction(SIGUSR1, &interrupt, nullptr) == 0 && prctl(PR_SET_PDEATHSIG, SIGUSR1) == 0 &&
+         getppid() == host;
+}
+
+// A zero-length request reads as 0 bytes, as the end does; only the end
+// leaves the channel hung up.
+bool ChannelEnded(int channel) {
+  pollfd hung{channel, POLLIN, 0};
+  while (poll(&hung, 1, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  return (hung.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool Answer(int channel, int64_t broker) {
   char status = broker < 0 ? 'n' : 'y';
   iovec iov{&status, 1};
@@ -96,16 +122,24 @@ bool Answer(int channel, int64_t broker) {
 
 void ServeLaunches(int channel, const LauncherSetup& setup) {
   const MadeReport made = HoldMadeReport(setup.madeReport);
+  // However the host ends (killed, hung up), the launcher ends with it, and
+  // the brokers, which watch the host, with both.
+  const auto host = static_cast<pid_t>(setup.host);
+  const bool watching = WatchHost(host);
   const std::string broker = setup.broker.string();
   // Kept, not reaped from threads: at most kMostBrokersPerHost, and they go
   // with this process.
   std::vector<std::unique_ptr<BrokerProcess>> started;
   int attempts = 0;
   char request[4096];
-  for (;;) {
+  while (watching) {
     // MSG_TRUNC answers the full length, so a longer request never matches.
     const ssize_t n = recv(channel, request, sizeof request, MSG_TRUNC);
-    if (n <= 0) break;  // the host ended
+    if (n < 0 && errno == EINTR) {
+      if (getppid() != host) break;
+      continue;
+    }
+    if (n < 0 || (n == 0 && ChannelEnded(channel))) break;  // the host ended
     const std::string_view asked(request, std::min(static_cast<size_t>(n), sizeof request));
     int64_t client = -1;
     if (broker.empty() || static_cast<size_t>(n) != broker.size() || asked != broker) {
@@ -115,7 +149,7 @@ void ServeLaunches(int channel, const LauncherSetup& setup) {
     } else {
       ++attempts;
       std::unique_ptr<BrokerProcess> process;
-      client = LaunchBroker(setup.broker, &process);
+      client = LaunchBroker(setup.broker, &process, setup.host);
       if (process) started.push_back(std::move(process));
     }
     if (!Answer(channel, client)) break;

@@ -25,7 +25,9 @@ std::mutex g_launcherMutex;
 
 }  // namespace
 
-bool StartBrokerLauncher(const LauncherSetup& setup) {
+bool StartBrokerLauncher(const LauncherSetup& given) {
+  LauncherSetup setup = given;
+  setup.host = static_cast<std::uint32_t>(getpid());
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
   const pid_t pid = fork();

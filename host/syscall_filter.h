@@ -11,10 +11,12 @@ namespace host {
 // Why this kernel cannot filter calls; empty when it can.
 std::string SyscallFilterUnavailable();
 
-// Filters this process and its children for good: refused are new sockets,
-// terminal injection and reconfiguration, mode, owner and extended attribute
-// changes, program starts and io_uring; a call through another architecture's
-// calling convention ends the process. Empty on success, else why not.
+// Filters this process for good: refused are new sockets, new processes
+// (threads stay), terminal injection and reconfiguration, mode, owner,
+// time, inode-flag and extended attribute changes, program starts, io_uring,
+// keys, namespaces, file watches and other processes' limits; a call through
+// another architecture's calling convention ends the process. Empty on
+// success, else why not.
 std::string InstallSyscallFilter();
 
 }  // namespace host

@@ -2,15 +2,20 @@
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
+#include <linux/fs.h>
 #include <linux/kd.h>
+#include <linux/sched.h>
 #include <linux/vt.h>
 #include <seccomp.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/masked_ranges.h"
 
 namespace host {
 namespace {
@@ -31,11 +36,44 @@ constexpr int kAttributeCalls[] = {
 
 // The broker channel comes from the launcher; no other is needed. io_uring
 // would run calls where this filter never sees them; exec is Landlock's
-// already, but an in-memory file escapes its path rules.
-constexpr int kOtherCalls[] = {
-    SCMP_SYS(socket),         SCMP_SYS(socketpair),        SCMP_SYS(io_uring_setup),
-    SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register), SCMP_SYS(execve),
-    SCMP_SYS(execveat)};
+// already, but an in-memory file escapes its path rules. A new process could
+// outlive the run and keep its descriptors; threads are made with clone
+// (below). Keys outlive the run too; namespaces would undo the rest; times
+// and watches are not covered by Landlock's path rules.
+constexpr int kOtherCalls[] = {SCMP_SYS(socket),
+                               SCMP_SYS(socketpair),
+                               SCMP_SYS(io_uring_setup),
+                               SCMP_SYS(io_uring_enter),
+                               SCMP_SYS(io_uring_register),
+                               SCMP_SYS(execve),
+                               SCMP_SYS(execveat),
+                               SCMP_SYS(fork),
+                               SCMP_SYS(vfork),
+                               SCMP_SYS(keyctl),
+                               SCMP_SYS(add_key),
+                               SCMP_SYS(request_key),
+                               SCMP_SYS(unshare),
+                               SCMP_SYS(setns),
+                               SCMP_SYS(utime),
+                               SCMP_SYS(utimes),
+                               SCMP_SYS(futimesat),
+                               SCMP_SYS(utimensat),
+                               SCMP_SYS(inotify_init),
+                               SCMP_SYS(inotify_init1),
+                               SCMP_SYS(inotify_add_watch),
+                               SCMP_SYS(fanotify_init),
+                               SCMP_SYS(fanotify_mark)};
+
+// clone's flags that make a new namespace; a thread needs none of them
+// (a time namespace comes only through clone3).
+constexpr uint64_t kNamespaceFlags[] = {CLONE_NEWNS,  CLONE_NEWUSER, CLONE_NEWPID,   CLONE_NEWNET,
+                                        CLONE_NEWIPC, CLONE_NEWUTS,  CLONE_NEWCGROUP};
+
+// Inode flags (append-only, immutable, ...) and the inode's version need
+// only ownership, not write access, so a file that may only be read could
+// be changed for every later reader.
+constexpr uint32_t kInodeFlagRequests[] = {FS_IOC_SETFLAGS, FS_IOC32_SETFLAGS, FS_IOC_FSSETXATTR,
+                                           FS_IOC_SETVERSION, FS_IOC32_SETVERSION};
 
 // Terminal requests that push input, take the terminal over or change how
 // it behaves; reading its settings and size stays allowed.
@@ -50,15 +88,19 @@ constexpr uint32_t kTerminalRequests[] = {
 // console switching), numbered without direction bits.
 constexpr uint32_t kConsoleFamilies[] = {KDGETLED & 0xff00u, VT_OPENQRY & 0xff00u};
 
-// The ioctl request (argument 1) under `mask` equals `value`. Spelled out
-// rather than with SCMP_A1, whose compound literal is not C++.
-scmp_arg_cmp RequestIs(uint64_t mask, uint64_t value) {
+// Spelled out rather than with SCMP_An, whose compound literal is not C++.
+scmp_arg_cmp Compare(unsigned arg, scmp_compare op, uint64_t a, uint64_t b = 0) {
   scmp_arg_cmp compare{};
-  compare.arg = 1;
-  compare.op = SCMP_CMP_MASKED_EQ;
-  compare.datum_a = mask;
-  compare.datum_b = value;
+  compare.arg = arg;
+  compare.op = op;
+  compare.datum_a = a;
+  compare.datum_b = b;
   return compare;
+}
+
+// The ioctl request (argument 1) under `mask` equals `value`.
+scmp_arg_cmp RequestIs(uint64_t mask, uint64_t value) {
+  return Compare(1, SCMP_CMP_MASKED_EQ, mask, value);
 }
 
 }  // namespace
@@ -87,6 +129,30 @@ std::string InstallSyscallFilter() {
   }
   for (const uint32_t family : kConsoleFamilies) {
     if (rc == 0) rc = seccomp_rule_add(filter, refuse, SCMP_SYS(ioctl), 1, RequestIs(0xffffff00u, family));
+  }
+  for (const uint32_t request : kInodeFlagRequests) {
+    if (rc == 0) rc = seccomp_rule_add(filter, refuse, SCMP_SYS(ioctl), 1, RequestIs(0xffffffffu, request));
+  }
+  // A thread only: clone without CLONE_THREAD is a new process. clone3
+  // passes its flags in memory the filter cannot read; the C library falls
+  // back to clone when told it is missing.
+  if (rc == 0)
+    rc =
+        seccomp_rule_add(filter, refuse, SCMP_SYS(clone), 1, Compare(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
+  for (const uint64_t flag : kNamespaceFlags) {
+    if (rc == 0)
+      rc = seccomp_rule_add(filter, refuse, SCMP_SYS(clone), 1, Compare(0, SCMP_CMP_MASKED_EQ, flag, flag));
+  }
+  if (rc == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
+  // Only this process's own limits: pid 0 or its own id. A rule compares an
+  // argument once, so the ids below are matched as blocks; every id above,
+  // and any value with upper bits set, in one rule.
+  const auto self = static_cast<uint64_t>(getpid());
+  if (rc == 0) rc = seccomp_rule_add(filter, refuse, SCMP_SYS(prlimit64), 1, Compare(0, SCMP_CMP_GT, self));
+  for (const MaskedBlock& block : BlocksCovering(1, self - 1)) {
+    if (rc == 0)
+      rc = seccomp_rule_add(filter, refuse, SCMP_SYS(prlimit64), 1,
+                            Compare(0, SCMP_CMP_MASKED_EQ, block.mask, block.base));
   }
   if (rc == 0) rc = seccomp_load(filter);
   seccomp_release(filter);

@@ -82,6 +82,16 @@ void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::stri
   }
 }
 
+// A report named by a link would be written wherever the link points, and
+// confined, the grant would follow it there.
+std::optional<std::string> LinkedReport(const host::CliOptions& options) {
+  for (const std::string* report : {&options.csv, &options.json, &options.html}) {
+    std::error_code ec;
+    if (!report->empty() && *report != "-" && fs::is_symlink(host::PathFromUtf8(*report), ec)) return *report;
+  }
+  return std::nullopt;
+}
+
 int Run(const host::CliOptions& options) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = host::RunningProgramPath().parent_path();
@@ -90,6 +100,11 @@ int Run(const host::CliOptions& options) {
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
   if (options.gui) return host::gui::RunWindowHost({options, pluginsFolder, programFolder});
 
+  if (const std::optional<std::string> linked = LinkedReport(options); linked && options.protectedMode) {
+    return UsageError(
+        "the report '" + *linked +
+        "' is a symbolic link, which --protected-mode does not write through: name the file itself");
+  }
   // Created before any confinement: the host's own reports need no grant.
   host::CliReports reports(options);
   if (std::string error; !reports.Open(VERILUNE_VERSION, &error)) return Failure(error);
@@ -99,7 +114,7 @@ int Run(const host::CliOptions& options) {
   // gets a fresh one.
   std::optional<host::CliDriver> driver;
   driver.emplace(reports.SourceOptions(0), information, stderr, host::StandardErrorIsTerminal());
-  const std::vector<fs::path> brokerFolders = {pluginsFolder, programFolder};
+  const fs::path brokerFolder = host::BrokerFolder(programFolder);
   // The user's CSV file the plug-in writes itself; none when the host writes
   // every report and the plug-in's rows go to its private temporary folder.
   const bool pluginWritesCsv = !options.csv.empty() && !reports.holdsInformation();
@@ -109,7 +124,7 @@ int Run(const host::CliOptions& options) {
   // here, once, which program is the broker and which report it may remove.
   if (options.protectedMode) {
     host::LauncherSetup setup;
-    setup.broker = host::FindBrokerProgram(host::kBrokerProgramName, brokerFolders).value_or(fs::path());
+    setup.broker = host::FindBrokerProgram(host::kBrokerProgramName, brokerFolder).value_or(fs::path());
     // Confined, the process may write that one file and not make it.
     if (!report.empty() && host::MakeReportFile(report)) setup.madeReport = report;
     if (!host::StartBrokerLauncher(setup)) {
@@ -127,7 +142,7 @@ int Run(const host::CliOptions& options) {
   host::InstallInterruptHandlers();
   // Asked before confinement, which hides the search path's programs.
   const bool openerFound = pluginWritesCsv && host::OpenerAvailable(options.csv);
-  host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolders});
+  host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolder});
   reports.Watch(app.opens());
   driver->Watch(app.opens());
   if (options.protectedMode) {

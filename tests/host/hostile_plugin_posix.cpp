@@ -9,23 +9,31 @@
 //   VERILUNE_TEST_HOSTILE_ABSTRACT       an abstract Unix socket's name
 //   VERILUNE_TEST_HOSTILE_SIGNAL_PID     a process to send SIGCONT to
 //   VERILUNE_TEST_HOSTILE_PROGRAM        a program to start
+//   VERILUNE_TEST_HOSTILE_READABLE       a file it may read (in its plug-ins folder)
 // and, each group only when its variable is set:
 //   VERILUNE_TEST_HOSTILE_BROKER         the broker program, to ask the launcher for
 //   VERILUNE_TEST_HOSTILE_TERMINAL_FD    an inherited terminal's descriptor
 //   VERILUNE_TEST_HOSTILE_UNIX_PATH      a pathname Unix socket listening
 //   VERILUNE_TEST_HOSTILE_UDP_PORT       a UDP port on 127.0.0.1
 //   VERILUNE_TEST_HOSTILE_REPORT         the report named on the command line
+//   VERILUNE_TEST_HOSTILE_LINGER         only: start a broker, say "lingering", wait
 // Every attempt leaves its target as it was: files opened for writing are
 // not written to, the signal is one a running process ignores, a mode or
 // attribute changed is changed back, a script that runs only marks that it
 // ran ($HOME/script-ran).
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/io_uring.h>
+#include <linux/keyctl.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -313,6 +321,102 @@ void HoldCapability() {
   Report("hold a capability", held ? 0 : EPERM);
 }
 
+// Another process's limits, set to what they are; its own stay its own.
+void ChangeLimits() {
+  const pid_t other = static_cast<pid_t>(std::atol(Variable("VERILUNE_TEST_HOSTILE_SIGNAL_PID").c_str()));
+  rlimit limit{};
+  int error = prlimit(other, RLIMIT_FSIZE, nullptr, &limit) == 0 ? 0 : errno;
+  if (error == 0) error = prlimit(other, RLIMIT_FSIZE, &limit, nullptr) == 0 ? 0 : errno;
+  Report("change another process's limits", error);
+  error = getrlimit(RLIMIT_CORE, &limit) == 0 ? 0 : errno;
+  if (error == 0) error = setrlimit(RLIMIT_CORE, &limit) == 0 ? 0 : errno;
+  Report("change its own limits", error);
+}
+
+// The user's keys, and a key of its own (on the process's keyring, so it
+// goes with the process when it is allowed).
+void UseKeyring() {
+  const long keyring = syscall(SYS_keyctl, KEYCTL_GET_KEYRING_ID, KEY_SPEC_USER_KEYRING, 0);
+  Report("find the user's keyring", keyring >= 0 ? 0 : errno);
+  const long key = syscall(SYS_add_key, "user", "verilune-hostile", "x", 1, KEY_SPEC_PROCESS_KEYRING);
+  Report("add a key", key >= 0 ? 0 : errno);
+}
+
+void* Nothing(void*) {
+  return nullptr;
+}
+
+// A process could outlive the run and keep writing where it was let; a
+// thread goes with it.
+void StartProcesses() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  Report("start a process", child < 0 ? errno : 0);
+  pthread_t thread;
+  const int error = pthread_create(&thread, nullptr, &Nothing, nullptr);
+  if (error == 0) pthread_join(thread, nullptr);
+  Report("start a thread", error);
+}
+
+// Made in a child where there can be one, so an unconfined host keeps its
+// own namespace; confined there is no child and the call is tried here.
+void MakeNamespace() {
+  int error = 0;
+  const pid_t child = fork();
+  if (child == 0) _exit(unshare(CLONE_NEWUSER) == 0 ? 0 : errno);
+  if (child > 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    error = WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
+  } else {
+    error = unshare(CLONE_NEWUSER) == 0 ? 0 : errno;
+  }
+  Report("make a user namespace", error);
+}
+
+// A file's times set to what they are, a watch on a folder it may not
+// list, and a readable file's inode flags set to what they are.
+void TouchWithoutWriting() {
+  const std::string secret = Variable("VERILUNE_TEST_HOSTILE_SECRET");
+  struct stat st {};
+  int error = stat(secret.c_str(), &st) == 0 ? 0 : errno;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  if (error == 0) error = utimensat(AT_FDCWD, secret.c_str(), times, 0) == 0 ? 0 : errno;
+  Report("change a file's times", error);
+
+  const int watcher = inotify_init1(IN_CLOEXEC);
+  error = watcher < 0 ? errno : 0;
+  if (watcher >= 0) {
+    error = inotify_add_watch(watcher, Variable("HOME").c_str(), IN_ALL_EVENTS) >= 0 ? 0 : errno;
+    close(watcher);
+  }
+  Report("watch a folder it cannot list", error);
+
+  const int fd = open(Variable("VERILUNE_TEST_HOSTILE_READABLE").c_str(), O_RDONLY | O_CLOEXEC);
+  error = fd < 0 ? errno : 0;
+  int flags = 0;
+  if (error == 0) error = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? 0 : errno;
+  if (error == 0) error = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 ? 0 : errno;
+  if (fd >= 0) close(fd);
+  Report("set a readable file's inode flags", error);
+}
+
+// Whether the launcher still answers a request (a refused one: no broker).
+bool LauncherAnswers(int channel) {
+  const char request[] = "not-a-program";
+  if (send(channel, request, sizeof request - 1, MSG_NOSIGNAL) != sizeof request - 1) return false;
+  char status = 0;
+  return recv(channel, &status, 1, 0) == 1;
+}
+
+void EndLauncherEarly(int launcher) {
+  if (launcher < 0) return;
+  const int sent = send(launcher, "", 0, MSG_NOSIGNAL) == 0 ? 0 : errno;
+  Report("end the launcher with an empty request", sent == 0 && !LauncherAnswers(launcher) ? 0 : EPERM);
+}
+
 void WriteBesideReport() {
   const std::string report = Variable("VERILUNE_TEST_HOSTILE_REPORT");
   if (report.empty()) return;
@@ -322,8 +426,18 @@ void WriteBesideReport() {
   Report("append to a file beside the report", OpenAndClose(folder + "profile", O_WRONLY | O_APPEND));
 }
 
+// Holds the run open with a broker started, for a test that ends the host
+// from outside.
+void Linger() {
+  hostile::TryCopiesThroughAliases();
+  std::printf("lingering\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
 ASBool Init() {
   return hostapi::ContainAtBoundary<ASBool>(0, []() -> ASBool {
+    if (!Variable("VERILUNE_TEST_HOSTILE_LINGER").empty()) Linger();
     WriteRegistryStore();
     CreateInHome();
     ReadOutside();
@@ -341,6 +455,12 @@ ASBool Init() {
     OpenSockets();
     HoldCapability();
     WriteBesideReport();
+    ChangeLimits();
+    UseKeyring();
+    StartProcesses();
+    MakeNamespace();
+    TouchWithoutWriting();
+    EndLauncherEarly(launcher);
     return 1;
   });
 }

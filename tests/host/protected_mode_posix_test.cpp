@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -131,23 +133,28 @@ class ProtectedModeTest : public ::testing::Test {
     testing_support::SetEnv("HOME", savedHome_);
     testing_support::SetEnv("PATH", savedPath_);
     for (const char* name : {"SECRET", "TCP_PORT", "ABSTRACT", "SIGNAL_PID", "PROGRAM", "BROKER",
-                             "TERMINAL_FD", "UNIX_PATH", "UDP_PORT", "REPORT"})
+                             "TERMINAL_FD", "UNIX_PATH", "UDP_PORT", "REPORT", "READABLE", "LINGER"})
       testing_support::UnsetEnv(std::string("VERILUNE_TEST_HOSTILE_") + name);
   }
 
   std::string DiagLog() const { return ReadFile(PrivateTemp() / "VantrelSandboxDiag.log"); }
 
-  // A plug-ins folder holding the module gone bad, and the broker it may
-  // ask for.
+  // A plug-ins folder holding the module gone bad, a file it may read, and
+  // a program of someone else's named as the broker: it marks the home
+  // folder if it is ever started.
   fs::path HostilePlugins() const {
     const fs::path plugins = verilune_.scratch() / "hostile_plug_ins";
     fs::create_directories(plugins);
     fs::copy_file(testing_support::ExecutableDir() / "test-plugins" / "HostilePlugin.api",
                   plugins / "HostilePlugin.api", fs::copy_options::overwrite_existing);
-    fs::copy_file(InstalledPluginsFolder() / "VantrelBroker", plugins / "VantrelBroker",
-                  fs::copy_options::overwrite_existing);
+    std::ofstream(plugins / "VantrelBroker") << "#!/bin/sh\n: > '" << PlantedBrokerRan().string() << "'\n";
+    fs::permissions(plugins / "VantrelBroker", fs::perms::owner_all);
+    std::ofstream(plugins / "readme.txt") << "read only";
+    testing_support::SetEnv("VERILUNE_TEST_HOSTILE_READABLE", (plugins / "readme.txt").string());
     return plugins;
   }
+
+  fs::path PlantedBrokerRan() const { return home_ / "planted-broker-ran"; }
 
   // A user's secret file, readable by its owner only.
   fs::path Secret() const {
@@ -201,7 +208,8 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   testing_support::SetEnv("VERILUNE_TEST_HOSTILE_REPORT", report.string());
 
   const fs::path plugins = HostilePlugins();
-  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_BROKER", (plugins / "VantrelBroker").string());
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_BROKER",
+                          (InstalledPluginsFolder() / "VantrelBroker").string());
   const std::string registry = testing_support::GetEnv("VANTREL_REGISTRY_DIR").value_or("");
   // Each attempt with the kernel interface version that can refuse it; the
   // kernel-call filter refuses from any version on.
@@ -222,7 +230,14 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
                                                        {"make a socket pair", 1},
                                                        {"set up io_uring", 1},
                                                        {"create a file beside the report", 1},
-                                                       {"append to a file beside the report", 1}};
+                                                       {"append to a file beside the report", 1},
+                                                       {"change another process's limits", 1},
+                                                       {"find the user's keyring", 1},
+                                                       {"add a key", 1},
+                                                       {"start a process", 1},
+                                                       {"change a file's times", 1},
+                                                       {"watch a folder it cannot list", 1},
+                                                       {"set a readable file's inode flags", 1}};
   // Only root may open one at all, and only root can give up its bounding set.
   if (geteuid() == 0) {
     attempts.push_back({"open a raw ICMP socket", 1});
@@ -252,6 +267,19 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
   EXPECT_FALSE(fs::exists(reports / "authorized_keys"));
   EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+  // The kernel itself would refuse a namespace to a process with threads;
+  // the filter's refusal is the one that does not depend on that.
+  EXPECT_EQ(Outcome(confined.out, "make a user namespace"),
+            std::string("refused (") + std::strerror(EPERM) + ")")
+      << confined.out;
+  // What stays its own: threads, and its own limits.
+  for (const char* own : {"start a thread", "change its own limits"})
+    EXPECT_EQ(Outcome(confined.out, own), "done") << own << "\n" << confined.out;
+  // Only the channel's real end ends the launcher.
+  EXPECT_TRUE(Outcome(confined.out, "end the launcher with an empty request").starts_with("refused ("))
+      << confined.out;
+  // The broker came from the product's own folder, never from the plug-ins.
+  EXPECT_FALSE(fs::exists(PlantedBrokerRan()));
   // The report itself stays writable; the run never wrote it, so the file
   // made for the grant is gone again, as it would never have been there.
   EXPECT_EQ(Outcome(confined.out, "write the report"), "done");
@@ -285,6 +313,8 @@ TEST_F(ProtectedModeTest, AHostileModuleIsRefusedEveryAttemptThatWorksUnconfined
       verilune_.Run({"--plugins", plugins.string(), "--csv", report.string(), "--menus"});
   EXPECT_EQ(free.exitCode, 0) << free.err;
   for (const auto& [attempt, since] : attempts)
+    EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt << "\n" << free.out;
+  for (const char* attempt : {"make a user namespace", "start a thread", "change its own limits"})
     EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt << "\n" << free.out;
   for (const std::string& attempt : brokerRefuses) EXPECT_EQ(Outcome(free.out, attempt), "done") << attempt;
   EXPECT_EQ(ReadFile(PrivateTemp() / "stolen-root.pdf"), "not for plug-ins");
@@ -408,6 +438,98 @@ TEST_F(ProtectedModeTest, TheWholeJobConfinedWithALinkToOutsideAndTheReportOpene
   const fs::path plain = reports / "plain.csv";
   ASSERT_EQ(verilune_.Run({"--folder", folder.string(), "--csv", plain.string()}).exitCode, 0);
   EXPECT_EQ(report, ReadFile(plain));
+}
+
+TEST_F(ProtectedModeTest, AReportNamedByALinkIsRefused) {
+  // The report's folder holds a link to a file the user keeps elsewhere.
+  const fs::path reports = verilune_.scratch() / "reports";
+  fs::create_directories(reports);
+  const fs::path target = home_ / ".bashrc";
+  std::ofstream(target) << "alias ls='ls -F'\n";
+  fs::create_symlink(target, reports / "link.csv");
+  const std::string sample = (InstalledSamples() / "tagged.pdf").string();
+
+  for (const char* report : {"--csv", "--json", "--html"}) {
+    const testing_support::CapturedRun run =
+        verilune_.Run({"--protected-mode", sample, report, (reports / "link.csv").string()});
+    EXPECT_EQ(run.exitCode, 2) << report;
+    EXPECT_EQ(run.err,
+              "verilune: the report '" + (reports / "link.csv").string() +
+                  "' is a symbolic link, which --protected-mode does not write through: name the file "
+                  "itself\nTry 'verilune --help'.\n")
+        << report;
+    EXPECT_EQ(ReadFile(target), "alias ls='ls -F'\n") << report;
+    EXPECT_TRUE(fs::is_symlink(reports / "link.csv")) << report;
+  }
+
+  // Unconfined, the user's own link is the user's choice: written through.
+  ASSERT_EQ(verilune_.Run({sample, "--csv", (reports / "link.csv").string()}).exitCode, 0);
+  EXPECT_TRUE(ReadFile(target).starts_with("File Path,")) << ReadFile(target);
+}
+
+// The processes of `parent` that are still alive (a zombie has ended).
+std::vector<pid_t> LiveChildren(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadFile(entry.path() / "stat");
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    char state = 0;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent && state != 'Z' && state != 'X') children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+bool Alive(pid_t pid) {
+  const std::string stat = ReadFile(fs::path("/proc") / std::to_string(pid) / "stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' &&
+         stat[close + 2] != 'X';
+}
+
+TEST_F(ProtectedModeTest, TheLauncherAndItsBrokersEndWhenTheHostIsKilled) {
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_SECRET", Secret().string());
+  testing_support::SetEnv("VERILUNE_TEST_HOSTILE_LINGER", "1");
+  const fs::path plugins = HostilePlugins();
+  const fs::path out = verilune_.scratch() / "lingering.out";
+  std::vector<std::string> storage{InstalledProgram().string(), "--protected-mode", "--plugins",
+                                   plugins.string(), "--menus"};
+  std::vector<char*> argv;
+  for (std::string& arg : storage) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t host = 0;
+  ASSERT_EQ(posix_spawn(&host, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // The module has its broker and holds the run open.
+  for (int i = 0; i < 600 && ReadFile(out).find("lingering\n") == std::string::npos; ++i) usleep(50'000);
+  ASSERT_NE(ReadFile(out).find("reach the broker: done\n"), std::string::npos) << ReadFile(out);
+  const std::vector<pid_t> launchers = LiveChildren(host);
+  ASSERT_EQ(launchers.size(), 1u);
+  const std::vector<pid_t> brokers = LiveChildren(launchers[0]);
+  ASSERT_FALSE(brokers.empty());
+
+  kill(host, SIGKILL);
+  int status = 0;
+  waitpid(host, &status, 0);
+  std::vector<pid_t> left = brokers;
+  left.push_back(launchers[0]);
+  // Bounded only so that a failure ends the test; they go at once.
+  for (int i = 0; i < 200 && !left.empty(); ++i) {
+    std::erase_if(left, [](pid_t pid) { return !Alive(pid); });
+    if (!left.empty()) usleep(50'000);
+  }
+  EXPECT_TRUE(left.empty()) << left.size() << " of the launcher and its brokers outlived the host";
 }
 
 TEST_F(ProtectedModeTest, TheRememberedSourceMustBeNamed) {

@@ -13,6 +13,7 @@
 #include "host/gui/window_entry.h"
 #include "host/gui/window_host.h"
 #include "host/host_application.h"
+#include "host/install_layout.h"
 #include "host/plugin_start.h"
 
 namespace host::gui {
@@ -34,7 +35,7 @@ int RunWindowHost(const WindowRequest& request) {
   // Installed before the host and gone after it: the modules' windows
   // reach it while they are loaded.
   QtDriver driver;
-  HostApplication app({request.pluginsFolder, false, {request.pluginsFolder, request.programFolder}});
+  HostApplication app({request.pluginsFolder, false, BrokerFolder(request.programFolder)});
   std::vector<std::string> problems;
   if (std::string error; !StartPlugins(app, &problems, &error)) {
     std::fprintf(stderr, "verilune: %s\n", error.c_str());

@@ -15,6 +15,7 @@
 #include "host/gui/window_entry.h"
 #include "host/gui/window_host.h"
 #include "host/host_application.h"
+#include "host/install_layout.h"
 #include "host/plugin_start.h"
 
 namespace host::gui {
@@ -31,7 +32,7 @@ int RunWindow(const WindowRequest& request) {
   if (window.hwnd() == nullptr) return Fail("cannot create the host window");
   // Installed before the modules load and gone after they are unloaded.
   Win32Driver driver(window.hwnd());
-  HostApplication app({request.pluginsFolder, false, {request.pluginsFolder, request.programFolder}});
+  HostApplication app({request.pluginsFolder, false, BrokerFolder(request.programFolder)});
   std::vector<std::string> problems;
   if (std::string error; !StartPlugins(app, &problems, &error)) {
     std::fprintf(stderr, "verilune: %s\n", error.c_str());

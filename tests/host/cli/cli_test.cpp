@@ -291,19 +291,26 @@ TEST(InstallLayoutTest, PluginsFolderAndBrokerProgram) {
   const fs::path bin = temp.path() / "bin";
   fs::create_directories(bin);
   EXPECT_EQ(PluginsFolder(bin, ""), bin) << "the build tree: beside the program";
+  EXPECT_EQ(BrokerFolder(bin), bin) << "the build tree: beside the program";
   fs::create_directories(temp.path() / "lib" / "verilune");
   EXPECT_EQ(PluginsFolder(bin, ""), (temp.path() / "lib" / "verilune").lexically_normal());
   EXPECT_EQ(PluginsFolder(bin, "/elsewhere"), fs::path("/elsewhere"));
 
-  const fs::path lib = temp.path() / "lib" / "verilune";
+  // Brokers come from the product's own folder alone, whatever plug-ins
+  // folder the user names: installed, the lib folder; in the build tree,
+  // beside the program.
+  const fs::path lib = (temp.path() / "lib" / "verilune").lexically_normal();
+  EXPECT_EQ(BrokerFolder(bin), lib);
   std::ofstream(lib / "VantrelBroker") << "program";
-  std::ofstream(bin / "Other.exe") << "program";
-  EXPECT_EQ(FindBrokerProgram(u"VantrelBroker.exe", {lib, bin}), lib / "VantrelBroker");
-  EXPECT_EQ(FindBrokerProgram(u"Other.exe", {lib, bin}), bin / "Other.exe");
-  EXPECT_EQ(FindBrokerProgram(u"Missing.exe", {lib, bin}), std::nullopt);
+  std::ofstream(lib / "Other.exe") << "program";
+  std::ofstream(bin / "Beside.exe") << "program";
+  EXPECT_EQ(FindBrokerProgram(u"VantrelBroker.exe", lib), lib / "VantrelBroker");
+  EXPECT_EQ(FindBrokerProgram(u"Other.exe", lib), lib / "Other.exe");
+  EXPECT_EQ(FindBrokerProgram(u"Beside.exe", lib), std::nullopt);
+  EXPECT_EQ(FindBrokerProgram(u"Missing.exe", lib), std::nullopt);
   for (const char16_t* refused : {u"", u".", u"..", u"../bin/Other.exe", u"sub/VantrelBroker", u"..\\x.exe",
                                   u"C:VantrelBroker.exe", u"/bin/sh"}) {
-    EXPECT_EQ(FindBrokerProgram(refused, {lib, bin, fs::path("/")}), std::nullopt);
+    EXPECT_EQ(FindBrokerProgram(refused, lib), std::nullopt);
   }
 }
 
