@@ -78,12 +78,13 @@ std::string OpenJournal::Opened(const std::string& path) {
   return path;
 }
 
-void OpenJournal::Closed(const std::string& recordPath, ASErrorCode error) {
+void OpenJournal::Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason) {
   Settle();
   if (error == kASErrNone) {
     Publish({recordPath, OpenOutcome::kOpened, {}, kASErrNone});
   } else {
-    Publish({recordPath, OpenOutcome::kChecksFailed, OpenFailureReason(error), error});
+    Publish(
+        {recordPath, OpenOutcome::kChecksFailed, reason.empty() ? OpenFailureReason(error) : reason, error});
   }
 }
 

@@ -54,8 +54,9 @@ class OpenJournal {
   // An open of `path` succeeded; answers the path its record will carry.
   std::string Opened(const std::string& path);
   // The document opened as `recordPath` is closed; `error` is the first host
-  // error an operation on it raised, kASErrNone when there was none.
-  void Closed(const std::string& recordPath, ASErrorCode error);
+  // error an operation on it raised, kASErrNone when there was none, and
+  // `reason` that error's own reason when it came with one.
+  void Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason = {});
   // Publishes a failure held back for a copy that never came.
   void Settle();
 

@@ -4,6 +4,7 @@
 #ifndef HOST_PDF_MODEL_H_
 #define HOST_PDF_MODEL_H_
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "platform/hostapi/host_types.h"
 
 namespace host {
+
+// The most of a document's decoded metadata the host reads: a small file can
+// inflate to gigabytes, and a packet that large is no description of it.
+inline constexpr std::size_t kMetadataBound = std::size_t{64} << 20;
 
 class CosNode {
  public:
@@ -28,7 +33,9 @@ class PdfDocument {
   virtual ~PdfDocument() = default;
   virtual CosNode* Root() = 0;
   // The catalog's metadata stream, decoded as far as it decodes; none when
-  // the document has no metadata stream.
+  // the document has no metadata stream. Past the model's bound, or when
+  // memory runs out, fails with kASErrNoMemory and a reason: the document
+  // cannot be examined, rather than described without its metadata.
   virtual std::optional<std::string> XmpPacket() = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -35,6 +36,12 @@ struct PDDocOpaque {
   ASFileOpaque file;
   std::string recordPath;               // the path the open journal knows it by
   ASErrorCode firstError = kASErrNone;  // the first error raised while it was examined
+  std::string firstReason;              // that error's own reason, when it came with one
+  // The metadata as its first reading left it, kept because each check asks
+  // for it: its 8-bit text (none without metadata), or the failure raised.
+  bool metadataRead = false;
+  std::optional<std::string> metadataText;
+  std::optional<host::HostFailure> metadataFailure;
 };
 struct ExtensionIDOpaque {};
 struct AVDocOpaque {
@@ -118,10 +125,16 @@ TableServer::Impl& Server();
 template <typename R, typename F>
 R Serve(ASErrorCode* error, R neutral, F&& body) noexcept {
   ASErrorCode code = kASErrNone;
+  std::string reason;
   try {
     return body();
   } catch (const HostFailure& failure) {
     code = failure.code();
+    // Without memory for its copy, the reason is left to the code's words.
+    try {
+      reason = failure.reason();
+    } catch (...) {
+    }
   } catch (const std::bad_alloc&) {
     code = kASErrNoMemory;
   } catch (...) {
@@ -129,6 +142,7 @@ R Serve(ASErrorCode* error, R neutral, F&& body) noexcept {
   }
   if (gCurrent != nullptr && gCurrent->examined != nullptr && gCurrent->examined->firstError == kASErrNone) {
     gCurrent->examined->firstError = code;
+    gCurrent->examined->firstReason = std::move(reason);
   }
   if (error != nullptr) *error = code;
   return neutral;

@@ -1,6 +1,5 @@
 #include "host/qpdf/qpdf_model.h"
 
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
@@ -9,7 +8,9 @@
 #include <new>
 
 #include "host/host_failure.h"
+#include "host/metadata_failure.h"
 #include "host/qpdf/block_input_source.h"
+#include "host/qpdf/bounded_sink.h"
 
 namespace host {
 namespace {
@@ -102,8 +103,22 @@ class QpdfNode : public CosNode {
   QPDFObjectHandle object_;
 };
 
+// The sink's refusal, as the document's failure; nothing when it took all.
+void RaiseIfStopped(const BoundedSink& sink, std::size_t bound) {
+  switch (sink.stop()) {
+    case BoundedSink::Stop::kPastBound:
+      throw MetadataPastBound(bound);
+    case BoundedSink::Stop::kNoMemory:
+      throw MetadataOutOfMemory();
+    case BoundedSink::Stop::kNone:
+      break;
+  }
+}
+
 class QpdfDocument : public PdfDocument {
  public:
+  explicit QpdfDocument(MetadataLimits limits) : limits_(limits) {}
+
   void Open(std::shared_ptr<InputSource> source, bool repair) {
     Translated(kASErrBadPDF, [&] {
       qpdf_.setLogger(SilentLogger());
@@ -123,20 +138,33 @@ class QpdfDocument : public PdfDocument {
     return Translated(kASErrBadObject, [&]() -> std::optional<std::string> {
       QPDFObjectHandle metadata = qpdf_.getRoot().getKey("/Metadata");
       if (!metadata.isStream()) return std::nullopt;
-      std::string packet;
-      Pl_String sink("metadata", nullptr, packet);
+      // Data still encoded with a filter qpdf does not undo is no text, however
+      // long: asked before anything is read (a null pipeline only answers).
+      bool filterable = false;
+      metadata.pipeStreamData(nullptr, &filterable, 0, qpdf_dl_generalized, true);
+      if (!filterable && metadata.getDict().hasKey("/Filter")) return std::nullopt;
+      BoundedSink sink(limits_.bound, limits_.memory);
       bool filtered = false;
-      const bool complete = metadata.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized);
-      // Data still encoded with a filter qpdf does not undo is no text.
+      bool complete = false;
+      try {
+        // qpdf catches what the sink throws and answers an incomplete
+        // decoding; the sink's own record tells a refusal from damage.
+        complete = metadata.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true);
+      } catch (...) {
+        RaiseIfStopped(sink, limits_.bound);
+        throw;
+      }
+      RaiseIfStopped(sink, limits_.bound);
       if (!filtered && metadata.getDict().hasKey("/Filter")) return std::nullopt;
       // A stream that decodes only partly is still used as far as it went,
       // as the host's own repair would; one that gave nothing is none.
-      if (!complete && packet.empty()) return std::nullopt;
-      return packet;
+      if (!complete && sink.data().empty()) return std::nullopt;
+      return std::move(sink.data());
     });
   }
 
  private:
+  MetadataLimits limits_;
   QPDF qpdf_;
   QpdfNode::Arena nodes_;
   CosNode* root_ = nullptr;
@@ -148,7 +176,7 @@ std::unique_ptr<PdfDocument> QpdfModel::Open(const std::string& path, bool repai
   FileOpenError error = FileOpenError::kNone;
   std::shared_ptr<BlockInputSource> source = BlockInputSource::Open(path, &error);
   if (source == nullptr) throw HostFailure(kASErrFileOpen);
-  auto doc = std::make_unique<QpdfDocument>();
+  auto doc = std::make_unique<QpdfDocument>(limits_);
   doc->Open(std::move(source), repair);
   return doc;
 }

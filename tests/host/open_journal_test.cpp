@@ -49,9 +49,11 @@ TEST_F(OpenJournalTest, EveryOpenIsOneRecordWithItsOutcome) {
   journal_.Closed("/d/good.pdf", kASErrNone);
   EXPECT_EQ(journal_.Opened("/d/odd.pdf"), "/d/odd.pdf");
   journal_.Closed("/d/odd.pdf", kASErrBadObject);
+  EXPECT_EQ(journal_.Opened("/d/bomb.pdf"), "/d/bomb.pdf");
+  journal_.Closed("/d/bomb.pdf", kASErrNoMemory, "its metadata is larger than 64 MiB");
   journal_.Settle();
 
-  ASSERT_EQ(records_.size(), 3u);
+  ASSERT_EQ(records_.size(), 4u);
   EXPECT_EQ(records_[0].path, "/d/locked.pdf");
   EXPECT_EQ(records_[0].outcome, OpenOutcome::kNotOpened);
   EXPECT_EQ(records_[0].reason, "it needs a password");
@@ -60,6 +62,10 @@ TEST_F(OpenJournalTest, EveryOpenIsOneRecordWithItsOutcome) {
   EXPECT_EQ(records_[1].reason, "");
   EXPECT_EQ(records_[2].outcome, OpenOutcome::kChecksFailed);
   EXPECT_EQ(records_[2].reason, "damaged: an object it needs cannot be read");
+  // A failure that came with its own reason keeps it.
+  EXPECT_EQ(records_[3].outcome, OpenOutcome::kChecksFailed);
+  EXPECT_EQ(records_[3].reason, "its metadata is larger than 64 MiB");
+  EXPECT_EQ(records_[3].error, kASErrNoMemory);
 }
 
 TEST_F(OpenJournalTest, ACopyRetriedInTheSandboxIsRecordedUnderItsSource) {

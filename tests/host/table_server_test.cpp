@@ -136,5 +136,56 @@ TEST_F(TableServerTest, HostObjectsAreCheckedAndReleasedOnce) {
   EXPECT_EQ(error, kASErrBadParameter) << "a document is closed once";
 }
 
+// Each check asks for the metadata; an open document reads it once, and a
+// reading that failed fails again without another try.
+TEST_F(TableServerTest, AnOpenDocumentReadsItsMetadataOnce) {
+  auto good = std::make_shared<fixtures::MemoryDocument>();
+  good->root = fixtures::Catalog(nullptr);
+  good->metadata = "<x/>";
+  model_.Add("/good.pdf", good);
+  auto damaged = std::make_shared<fixtures::MemoryDocument>();
+  damaged->root = fixtures::Catalog(nullptr);
+  damaged->metadataDamaged = true;
+  model_.Add("/damaged.pdf", damaged);
+
+  const auto* support = Get<AcroSupportHFTRec>(TableId::kAcroSupport, 0x80000);
+  const auto* pd = Get<PDModelHFTRec>(TableId::kPDModel, 0x60000);
+  const auto* meta = Get<PDMetadataHFTRec>(TableId::kPDMetadata, 0x60000);
+  const auto* extra = Get<ASExtraHFTRec>(TableId::kASExtra, 0x60000);
+  auto open = [&](const char* path) {
+    ASErrorCode error = kASErrNone;
+    ASPathName name = support->ASFileSysCreatePathName(&error, nullptr, Atom("Cstring"), path, nullptr);
+    PDDoc doc = pd->PDDocOpen(&error, name, nullptr, nullptr, 1);
+    support->ASFileSysReleasePath(&error, nullptr, name);
+    EXPECT_NE(doc, nullptr) << path;
+    return doc;
+  };
+  // The text, or the error raised.
+  auto ask = [&](PDDoc doc) -> std::string {
+    ASErrorCode error = kASErrNone;
+    ASText text = meta->PDDocGetXAPMetadata(&error, doc);
+    if (text == nullptr) return "error " + std::to_string(error);
+    std::string result = extra->ASTextGetEncodedText(&error, text, kASTextEightBit);
+    extra->ASTextDestroy(&error, text);
+    return result;
+  };
+
+  for (int opens = 1; opens <= 2; ++opens) {
+    PDDoc doc = open("/good.pdf");
+    EXPECT_EQ(ask(doc), "<x/>");
+    EXPECT_EQ(ask(doc), "<x/>");
+    EXPECT_EQ(good->metadataReads, opens) << "once per open document";
+    ASErrorCode error = kASErrNone;
+    pd->PDDocClose(&error, doc);
+  }
+  PDDoc doc = open("/damaged.pdf");
+  EXPECT_EQ(ask(doc), "error " + std::to_string(kASErrBadObject));
+  EXPECT_EQ(ask(doc), "error " + std::to_string(kASErrBadObject));
+  EXPECT_EQ(damaged->metadataReads, 1);
+  ASErrorCode error = kASErrNone;
+  pd->PDDocClose(&error, doc);
+  EXPECT_EQ(server_.LiveObjects(), 0u);
+}
+
 }  // namespace
 }  // namespace host

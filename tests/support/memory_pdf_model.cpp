@@ -10,6 +10,7 @@ class OpenMemoryDocument : public host::PdfDocument {
   explicit OpenMemoryDocument(std::shared_ptr<MemoryDocument> doc) : doc_(std::move(doc)) {}
   host::CosNode* Root() override { return doc_->root.get(); }
   std::optional<std::string> XmpPacket() override {
+    ++doc_->metadataReads;
     if (doc_->metadataDamaged) throw host::HostFailure(kASErrBadObject);
     return doc_->metadata;
   }

@@ -41,6 +41,7 @@ struct MemoryDocument {
   std::unique_ptr<MemoryNode> root;  // the catalog
   std::optional<std::string> metadata;
   bool metadataDamaged = false;
+  int metadataReads = 0;  // how often the host read the metadata, over every open
 };
 
 class MemoryPdfModel : public host::PdfModel {

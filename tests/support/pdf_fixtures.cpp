@@ -7,6 +7,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -59,9 +60,14 @@ void WritePdf(const std::filesystem::path& path, const PdfSpec& spec) {
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
   QPDFObjectHandle root = pdf.getRoot();
   if (spec.markInfo != MarkInfo::kMissing) root.replaceKey("/MarkInfo", MarkInfoObject(spec.markInfo));
-  if (spec.metadata) {
+  if (spec.metadata || spec.encodedMetadata) {
     QPDFObjectHandle stream = pdf.newStream();
-    if (spec.flateMetadata) {
+    if (spec.encodedMetadata) {
+      stream.replaceStreamData(*spec.encodedMetadata, QPDFObjectHandle::newName(spec.encodedMetadataFilter),
+                               QPDFObjectHandle::newNull());
+      // The writer would otherwise decode the catalog's metadata stream.
+      stream.setFilterOnWrite(false);
+    } else if (spec.flateMetadata) {
       std::string deflated = Deflate(*spec.metadata);
       if (spec.cutCompressedMetadata) deflated.resize(deflated.size() / 2);
       stream.replaceStreamData(deflated, QPDFObjectHandle::newName("/FlateDecode"),
@@ -109,6 +115,21 @@ std::string XmpPacket(std::string_view attributes, std::string_view body) {
        "</x:xmpmeta>\n"
        "<?xpacket end=\"w\"?>";
   return p;
+}
+
+std::string DeflatedPadded(std::string_view head, std::uint64_t size, char fill) {
+  std::string out;
+  Pl_String sink("deflated", nullptr, out);
+  Pl_Flate flate("deflate", &sink, Pl_Flate::a_deflate);
+  flate.write(reinterpret_cast<const unsigned char*>(head.data()), head.size());
+  const std::string piece(std::size_t{1} << 20, fill);
+  for (std::uint64_t left = size - std::min<std::uint64_t>(size, head.size()); left > 0;) {
+    const std::size_t now = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+    flate.write(reinterpret_cast<const unsigned char*>(piece.data()), now);
+    left -= now;
+  }
+  flate.finish();
+  return out;
 }
 
 std::string Utf16LeWithBom(std::string_view text) {

@@ -136,6 +136,16 @@ TEST_F(DocCheckTest, XmpTextIsTheHostsEightBitText) {
   EXPECT_EQ(XmpText(Add(nullptr, std::nullopt)), "");
 }
 
+TEST_F(DocCheckTest, BothQuestionsCostOneReadingOfTheMetadata) {
+  auto doc = std::make_shared<MemoryDocument>();
+  doc->root = Catalog(MarkInfoWith(MemoryNode::Boolean(true)));
+  doc->metadata = Packet(" pdfuaid:part=\"1\" pdfaid:part=\"2\" pdfaid:conformance=\"B\">");
+  const PDDoc opened = AddDocument(doc);
+  EXPECT_EQ(PdfUaStatus(opened), "PDF/UA-1");
+  EXPECT_EQ(PdfAStatus(opened), "PDF/A-2b");
+  EXPECT_EQ(doc->metadataReads, 1);
+}
+
 TEST_F(DocCheckTest, UntaggedDocumentsNeverReadTheirMetadata) {
   auto doc = std::make_shared<MemoryDocument>();
   doc->root = Catalog(nullptr);
