@@ -274,6 +274,11 @@ TEST_F(RegistrySvcTest, CopyTreeMergesAndRefusesAsOne) {
       {OpCopyTree, 0, u"%K%\\src", u"%K%\\src", u"", 2, u"", denied},
       {OpCopyTree, 0, u"%K%", u"%K%\\src", u"", 2, u"", denied},
       {OpKeyExists, 0, u"%K%\\src\\child\\copy", u"", u"", 1, u"", ""},
+      // Into a key that holds the source: Windows would read what it writes.
+      {OpCopyTree, 0, u"%K%\\src\\child", u"%K%\\src", u"", 2, u"", denied},
+      {OpCopyTree, 0, u"%K%\\src\\child", u"%K%", u"", 2, u"", denied},
+      {OpKeyExists, 0, u"%K%\\src", u"", u"", 0, u"", ""},
+      {OpReadString, 0, u"%K%\\src", u"b", u"", 1, u"", ""},
       {OpCopyTree, 0, u"%K%\\src", u"%K%\\src2", u"", 0, u"", ""},
       {OpReadString, 0, u"%K%\\src2\\child", u"b", u"", 0, u"2", ""},
   });
