@@ -41,8 +41,8 @@ enum class CopyResult {
 // opened, not only as named. A copy in replaces an existing destination. An
 // export only makes a new file: nothing may be at `to`, not even a link, and
 // it must land, as opened, in the user's home folder (Windows: the profile
-// folder) or the temporary folder, with no hidden folder or file below the
-// one it is in. POSIX also holds both ends to regular files, keeps the
+// folder, not its application-data folders) or the temporary folder, with no
+// hidden folder or file below the one it is in. POSIX also holds both ends to regular files, keeps the
 // extension the request named on what is opened, and copies no more than the
 // source's size at opening; a copy in on Windows is CopyFileW's. A missing
 // source or folder, or any other failure, is kFailed.

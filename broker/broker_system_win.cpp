@@ -81,13 +81,23 @@ bool NothingHiddenBelow(const std::u16string& path, const std::u16string& folder
   return true;
 }
 
-// Where an export may put its file, both as final paths: below the
-// temporary folder or the profile folder, with nothing hidden below it.
-bool IsExportPlace(const std::u16string& path, const std::u16string& temp, const std::u16string& profile) {
-  for (const std::u16string* folder : {&temp, &profile}) {
-    if (StartsWithFolder(path, *folder) && NothingHiddenBelow(path, *folder)) return true;
-  }
-  return false;
+// The folders an export is judged against, as final paths.
+struct ExportFolders {
+  std::u16string temp;
+  std::u16string profile;
+  // Where programs keep their settings and startup entries. Hidden on
+  // Windows, but the attribute can be taken away (and Wine never sets it).
+  std::u16string appData;
+  std::u16string localAppData;
+};
+
+// Where an export may put its file: below the temporary folder, or below the
+// profile folder but not in either application-data folder; with nothing
+// hidden below the folder it is in.
+bool IsExportPlace(const std::u16string& path, const ExportFolders& folders) {
+  if (StartsWithFolder(path, folders.temp)) return NothingHiddenBelow(path, folders.temp);
+  return StartsWithFolder(path, folders.profile) && !StartsWithFolder(path, folders.appData) &&
+         !StartsWithFolder(path, folders.localAppData) && NothingHiddenBelow(path, folders.profile);
 }
 
 // A file of ours made in the wrong place goes again, through its handle.
@@ -110,15 +120,17 @@ bool CopyOpenFile(HANDLE in, HANDLE out) {
 
 // An export writes an image the module chose where the user's own programs
 // look, so it only ever makes a new file (nothing there, not even a link),
-// below the temporary folder or the profile folder and nowhere hidden, both
-// judged on where the file really is. The place is checked before the file is
+// below the temporary folder or the profile folder, outside the
+// application-data folders and nowhere hidden, all judged on where the file
+// really is. The place is checked before the file is
 // made and again on the file made, which is removed if it landed elsewhere.
 CopyResult ExportNew(const std::u16string& from, const std::u16string& to) {
-  const std::u16string temp = FinalFolderPath(TempFolder());
-  const std::u16string profile = FinalFolderPath(KnownFolder(CSIDL_PROFILE));
+  const ExportFolders folders = {FinalFolderPath(TempFolder()), FinalFolderPath(KnownFolder(CSIDL_PROFILE)),
+                                 FinalFolderPath(AppDataFolder()),
+                                 FinalFolderPath(KnownFolder(CSIDL_LOCAL_APPDATA))};
   const Handle in(CreateFileW(W(from), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!in.valid() || !StartsWithFolder(FinalPath(in.get()), temp)) return CopyResult::kFailed;
+  if (!in.valid() || !StartsWithFolder(FinalPath(in.get()), folders.temp)) return CopyResult::kFailed;
   const size_t separator = to.find_last_of(u"\\/");
   if (separator == std::u16string::npos) return CopyResult::kFailed;
   // "C:" alone would name the drive's current folder, not its root.
@@ -126,7 +138,7 @@ CopyResult ExportNew(const std::u16string& from, const std::u16string& to) {
   if (parent.ends_with(u':')) parent.push_back(u'\\');
   const std::u16string folder = FinalFolderPath(parent);
   if (folder.empty()) return CopyResult::kFailed;
-  if (!IsExportPlace(folder + u"\\" + to.substr(separator + 1), temp, profile)) return CopyResult::kRefused;
+  if (!IsExportPlace(folder + u"\\" + to.substr(separator + 1), folders)) return CopyResult::kRefused;
   const Handle out(CreateFileW(W(to), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!out.valid()) {
@@ -134,7 +146,7 @@ CopyResult ExportNew(const std::u16string& from, const std::u16string& to) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CopyResult::kRefused
                                                                        : CopyResult::kFailed;
   }
-  if (!IsExportPlace(FinalPath(out.get()), temp, profile)) {
+  if (!IsExportPlace(FinalPath(out.get()), folders)) {
     DeleteOpened(out.get());
     return CopyResult::kRefused;
   }

@@ -486,6 +486,7 @@ TEST_F(RegistrySvcTest, ExportsMakeNewFilesOnlyInTheHomeOrTemporaryFolder) {
       {"into a folder with a hidden name", Expand(u"%P%/.cache/x.png", true), StatusRefused, "(none)"},
       {"as a hidden file in the home folder", Expand(u"%P%/.x.png", true), StatusRefused, "(none)"},
       {"outside the home and temporary folders", Expand(u"%S%/x.png", true), StatusRefused, "(none)"},
+      {"into the application-data folder", Expand(u"%A%/x.png", true), StatusRefused, "(none)"},
       {"over an existing file", taken, StatusRefused, "the user's own"},
       {"to a new file in the home folder", Expand(u"%P%/x.png", true), StatusOk, "\x89PNG image"},
       {"to a new file in the temporary folder", inTemp, StatusOk, "\x89PNG image"},
