@@ -184,4 +184,16 @@ bool IsValidValueName(std::u16string_view name) {
   return name.find_first_of(std::u16string_view(u"\0\\/", 3)) == std::u16string_view::npos;
 }
 
+std::vector<std::u16string_view> MakerSubtrees(int32_t hive) {
+  std::vector<std::u16string_view> keys;
+  for (const auto& s : kSubtrees) {
+    if (s.hive == hive) keys.push_back(s.key);
+  }
+  return keys;
+}
+
+bool IsInMakerSubtree(int32_t hive, std::u16string_view key) {
+  return IsInSubtree(hive, AsciiLower(NormalizePath(key)));
+}
+
 }  // namespace broker

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "broker/verdict.h"
 
@@ -32,6 +33,13 @@ Verdict CheckExportFromTemp(std::u16string_view source, std::u16string_view dest
 
 // A registry value name: no U+0000, backslash or slash; the empty name passes.
 bool IsValidValueName(std::u16string_view name);
+
+// The maker's subtrees of the hive, as CheckRegistryKey compares them (lower
+// case, backslash-separated); none for another hive.
+std::vector<std::u16string_view> MakerSubtrees(int32_t hive);
+
+// Whether the key (as received) lies in one of the hive's maker subtrees.
+bool IsInMakerSubtree(int32_t hive, std::u16string_view key);
 
 }  // namespace broker
 

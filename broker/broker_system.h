@@ -31,12 +31,22 @@ bool PathExists(const std::u16string& path);
 // True also when there was nothing to delete.
 bool DeleteFileIfPresent(const std::u16string& path);
 
-// Copies `from` over `to`, replacing an existing destination. The `inside`
-// end must be in the temporary folder as opened, not only as named; POSIX
-// also holds both ends to regular files, keeps the extension the request
-// named on what is opened, and copies no more than the source's size at
-// opening. Windows copies as CopyFileW does.
-bool CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside);
+enum class CopyResult {
+  kDone,
+  kRefused,  // the destination is not a place this copy may write to
+  kFailed,
+};
+
+// Copies `from` to `to`. The `inside` end must be in the temporary folder as
+// opened, not only as named. A copy in replaces an existing destination. An
+// export only makes a new file: nothing may be at `to`, not even a link, and
+// it must land, as opened, in the user's home folder (Windows: the profile
+// folder, not its application-data folders) or the temporary folder, with no
+// hidden folder or file below the one it is in. POSIX also holds both ends to regular files, keeps the
+// extension the request named on what is opened, and copies no more than the
+// source's size at opening; a copy in on Windows is CopyFileW's. A missing
+// source or folder, or any other failure, is kFailed.
+CopyResult CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside);
 void SetNormalAttributes(const std::u16string& path);
 
 struct ShellOpenResult {

@@ -65,6 +65,17 @@ bool KeepsExtension(const std::string& requested, const std::string& openedName)
          ExtensionOfName(openedName) == extension;
 }
 
+// The home folder as the walk meets it: this user's folder, reached through
+// any links in the name $HOME gives. Invalid when there is none.
+platform::Fd OpenHomeFolder() {
+  const std::string home = platform::HomeFolder();
+  if (home.empty() || home.front() != '/') return {};
+  platform::Fd fd(open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat status {};
+  if (!fd.valid() || fstat(fd.get(), &status) != 0 || status.st_uid != geteuid()) return {};
+  return fd;
+}
+
 // What ShellExecuteW answers for a missing file.
 constexpr int kShellFileNotFound = 2;
 
@@ -150,34 +161,40 @@ bool DeleteFileIfPresent(const std::u16string& path) {
 // link; and what is opened keeps the extension the request named, so a
 // ".pdf" link cannot hand over a key file.
 //
-// An export writes where the user's own programs look, so it goes nowhere
-// hidden (no folder or file whose name starts with '.': the settings and
-// keys of every program live there), and it replaces only a file of this
-// user's with no other name (overwritten in place, another name would change
-// too).
-bool CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside) {
+// An export writes an image the module chose where the user's own programs
+// look, so it only ever makes a new file (nothing there, not even a link), in
+// the home folder or the temporary folder as opened, and nowhere hidden (no
+// folder or file whose name starts with '.': the settings, keys and startup
+// scripts of every program live there). The home folder, like the temporary
+// folder, is known by what it is, and no link below it is followed.
+CopyResult CopyWithTemp(const std::u16string& from, const std::u16string& to, TempEnd inside) {
   const std::string temp = platform::PrivateTempFolder();
   const platform::Fd folder = temp.empty() ? platform::Fd() : platform::OpenCheckedFolder(temp);
-  if (!folder.valid()) return false;
+  if (!folder.valid()) return CopyResult::kFailed;
   const std::string source = U8(from);
   const std::string target = U8(to);
   const bool exporting = inside == TempEnd::kSource;
   platform::Walked read, written;
   const platform::Fd in = platform::OpenWalked(source, folder.get(), O_RDONLY, 0, {.followLast = true}, read);
   struct stat sourceStatus {};
-  if (!in.valid() || fstat(in.get(), &sourceStatus) != 0) return false;
-  if ((exporting && !read.inside) || !KeepsExtension(source, read.finalName)) return false;
-  platform::Fd out = platform::OpenWalked(target, folder.get(), O_WRONLY | O_CREAT, 0666,
-                                          {.followLast = false, .refuseHidden = exporting}, written);
+  if (!in.valid() || fstat(in.get(), &sourceStatus) != 0) return CopyResult::kFailed;
+  if ((exporting && !read.inside) || !KeepsExtension(source, read.finalName)) return CopyResult::kFailed;
+  const platform::Fd home = exporting ? OpenHomeFolder() : platform::Fd();
+  const platform::WalkRules rules = {.followLast = false,
+                                     .refuseHidden = exporting,
+                                     .onlyInside = true,
+                                     .secondGuard = home.valid() ? home.get() : -1};
+  platform::Fd out = platform::OpenWalked(target, folder.get(), O_WRONLY | O_CREAT | (exporting ? O_EXCL : 0),
+                                          0666, rules, written);
+  if (!out.valid()) return written.refused ? CopyResult::kRefused : CopyResult::kFailed;
   struct stat targetStatus {};
-  if (!out.valid() || fstat(out.get(), &targetStatus) != 0) return false;
-  if (!exporting && !written.inside) return false;
-  if (exporting && (targetStatus.st_uid != geteuid() || targetStatus.st_nlink > 1)) return false;
+  if (fstat(out.get(), &targetStatus) != 0) return CopyResult::kFailed;
   // Copying a file over itself would truncate it first.
-  if (targetStatus.st_dev == sourceStatus.st_dev && targetStatus.st_ino == sourceStatus.st_ino) return false;
+  if (targetStatus.st_dev == sourceStatus.st_dev && targetStatus.st_ino == sourceStatus.st_ino)
+    return CopyResult::kFailed;
   const bool copied =
       ftruncate(out.get(), 0) == 0 && platform::CopyOpenFile(in.get(), out.get(), sourceStatus.st_size);
-  return close(out.release()) == 0 && copied;
+  return close(out.release()) == 0 && copied ? CopyResult::kDone : CopyResult::kFailed;
 }
 
 void SetNormalAttributes(const std::u16string& path) {

@@ -9,6 +9,7 @@
 #include "broker/broker_system.h"
 #include "broker/registry_ops.h"
 #include "broker/request_text.h"
+#include "broker/verdict.h"
 #include "ipc/debug_output.h"
 #include "ipc/wire.h"
 
@@ -38,14 +39,28 @@ std::int32_t ShellOpen(const Request& request, std::u16string&) {
 
 std::int32_t CopyToTemp(const Request& request, std::u16string&) {
   if (!sys::PathExists(request.textA)) return StatusNotFound;
-  if (!sys::CopyWithTemp(request.textA, request.textB, TempEnd::kDestination)) return StatusWin32Failed;
+  if (sys::CopyWithTemp(request.textA, request.textB, TempEnd::kDestination) != sys::CopyResult::kDone)
+    return StatusWin32Failed;
   sys::SetNormalAttributes(request.textB);
   return StatusOk;
 }
 
+// The texts passed the allowlist; where the destination really is decides the
+// rest, and a place an export may not write to is refused as the allowlist
+// refuses.
 std::int32_t ExportFromTemp(const Request& request, std::u16string&) {
   if (!sys::PathExists(request.textA)) return StatusNotFound;
-  return sys::CopyWithTemp(request.textA, request.textB, TempEnd::kSource) ? StatusOk : StatusWin32Failed;
+  switch (sys::CopyWithTemp(request.textA, request.textB, TempEnd::kSource)) {
+    case sys::CopyResult::kDone:
+      return StatusOk;
+    case sys::CopyResult::kRefused:
+      ipc::DebugOutput(
+          ("[VantrelBroker] file export " + std::string(VerdictText(VerdictOutsideSubtree)) + "\n").c_str());
+      return StatusRefused;
+    case sys::CopyResult::kFailed:
+      break;
+  }
+  return StatusWin32Failed;
 }
 
 // A copy the store's bound refuses is a failed write, not a missing source.

@@ -30,7 +30,7 @@ struct Request {
 enum class Allowlist {
   kNone,                     // answers without touching anything
   kRegistryKey,              // text A is a key of the subtree
-  kRegistryKeyPair,          // texts A and B are keys; B is not inside A
+  kRegistryKeyPair,          // texts A and B are keys; neither is inside the other
   kAppDataPath,              // text A is in the application-data folder
   kAppDataPathAndTemporary,  // and so is text A with ".tmp", written first
   kShellTarget,              // text A may be opened by the shell

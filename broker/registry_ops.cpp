@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "broker/store_bound.h"
 #include "platform/registry.h"
 
 namespace broker::regops {
@@ -29,8 +30,10 @@ bool ReadNumber(int32_t hive, std::u16string_view path, std::u16string_view name
   return true;
 }
 
+// Any type and size: what it adds under the maker's keys is counted first.
 bool WriteBytes(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t type,
-                const void* data, uint32_t size) {
+                const void* data, uint32_t size, uint64_t storeBound) {
+  if (!store::Fits(hive, store::ValueGrowth(hive, path, name, size), storeBound)) return false;
   Key key;
   if (key.Create(hive, path, Access::kWrite) != kSuccess) return false;
   return key.Set(name, type, data, size) == kSuccess;
@@ -44,26 +47,29 @@ bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name,
   return platform::registry::ReadString(opened, name, text);
 }
 
-bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text) {
+bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text,
+                 uint64_t storeBound) {
   const std::u16string data(text);
   return WriteBytes(hive, key, name, platform::registry::kTypeSz, data.c_str(),
-                    static_cast<uint32_t>((data.size() + 1) * sizeof(char16_t)));
+                    static_cast<uint32_t>((data.size() + 1) * sizeof(char16_t)), storeBound);
 }
 
 bool ReadDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t& value) {
   return ReadNumber(hive, key, name, platform::registry::kTypeDword, value);
 }
 
-bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value) {
-  return WriteBytes(hive, key, name, platform::registry::kTypeDword, &value, sizeof(value));
+bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value,
+                uint64_t storeBound) {
+  return WriteBytes(hive, key, name, platform::registry::kTypeDword, &value, sizeof(value), storeBound);
 }
 
 bool ReadQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t& value) {
   return ReadNumber(hive, key, name, platform::registry::kTypeQword, value);
 }
 
-bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value) {
-  return WriteBytes(hive, key, name, platform::registry::kTypeQword, &value, sizeof(value));
+bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value,
+                uint64_t storeBound) {
+  return WriteBytes(hive, key, name, platform::registry::kTypeQword, &value, sizeof(value), storeBound);
 }
 
 bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name) {
@@ -132,10 +138,15 @@ bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& v
   return true;
 }
 
-bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination, bool* storeFull) {
+bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination, bool* storeFull,
+              uint64_t storeBound) {
   if (storeFull) *storeFull = false;
   Key from;
   if (from.Open(hive, source, Access::kRead) != kSuccess) return false;
+  if (!store::Fits(hive, store::CopyGrowth(hive, source, destination), storeBound)) {
+    if (storeFull) *storeFull = true;
+    return false;
+  }
   const bool existed = KeyExists(hive, destination);
   platform::registry::Status status = kSuccess;
   {

@@ -11,7 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/registry.h"
+
 namespace broker::regops {
+
+// What the writes below may leave under the maker's keys (see
+// broker/store_bound.h); a write that would pass it fails and changes
+// nothing. Tests pass a smaller figure to reach it quickly.
+inline constexpr uint64_t kStoreBound = platform::registry::kMaxStoreBytes;
 
 // A value's name and, for REG_SZ and REG_EXPAND_SZ, its text (else empty).
 struct NamedText {
@@ -39,11 +46,14 @@ inline bool TakeUnits(ListLimit* limit, size_t& used, size_t units) {
 // REG_SZ or REG_EXPAND_SZ (unexpanded), up to the first U+0000.
 bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string& text);
 // Stored as REG_SZ with its terminating U+0000; creates missing keys.
-bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text);
+bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text,
+                 uint64_t storeBound = kStoreBound);
 bool ReadDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t& value);
-bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value);
+bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value,
+                uint64_t storeBound = kStoreBound);
 bool ReadQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t& value);
-bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value);
+bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value,
+                uint64_t storeBound = kStoreBound);
 // True also when the value is absent, but not when the key is.
 bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name);
 // Only a key without subkeys; true also when it is absent.
@@ -66,10 +76,10 @@ bool EnumKeys(int32_t hive, std::u16string_view key, std::vector<std::u16string>
 bool EnumValues(int32_t hive, std::u16string_view key, std::vector<NamedText>& values,
                 ListLimit* limit = nullptr);
 // Merges the source's values and subkeys into the destination, created as
-// needed. A copy that would pass the store's bound sets `storeFull` and
-// leaves nothing of itself behind.
+// needed. A copy that would pass the bound, the broker's or the POSIX
+// store's own, sets `storeFull` and leaves nothing of itself behind.
 bool CopyTree(int32_t hive, std::u16string_view source, std::u16string_view destination,
-              bool* storeFull = nullptr);
+              bool* storeFull = nullptr, uint64_t storeBound = kStoreBound);
 
 }  // namespace broker::regops
 

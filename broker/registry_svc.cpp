@@ -64,10 +64,12 @@ Verdict Check(const broker::Operation& operation, const broker::Request& request
                                       operation.access == broker::Access::kWrite);
     case Allowlist::kRegistryKeyPair:
       // A destination inside the source would copy what it has just copied:
-      // the store doubles with every request, and Windows loops.
+      // the store doubles with every request, and Windows loops. One holding
+      // the source has Windows read what it is writing, so what the copy adds
+      // cannot be counted against the settings' bound beforehand.
       if (broker::CheckRegistryKey(request.hive, request.textA, false) != VerdictAllow ||
           broker::CheckRegistryKey(request.hive, request.textB, true) != VerdictAllow ||
-          KeyIsWithin(request.textB, request.textA)) {
+          KeyIsWithin(request.textB, request.textA) || KeyIsWithin(request.textA, request.textB)) {
         return broker::VerdictOutsideSubtree;
       }
       return VerdictAllow;

@@ -14,8 +14,16 @@ namespace platform::registry {
 using Status = int32_t;
 inline constexpr Status kSuccess = 0;
 inline constexpr Status kFileNotFound = 2;
-// ERROR_DISK_FULL: the POSIX store has reached its bound; nothing was changed.
+// ERROR_DISK_FULL: the settings have reached their bound; nothing was changed.
 inline constexpr Status kStoreFull = 112;
+
+// The most the product's settings may take, 32 MiB: the POSIX store bounds
+// each hive's file to it, and the broker what it writes under the maker's
+// keys, on every platform. The product keeps six small settings (well under
+// 4 KiB); this is twice the largest listing a broker reply may carry, yet a
+// requester copying trees into each other in turn stops here rather than
+// doubling the settings until the disk is full.
+inline constexpr uint64_t kMaxStoreBytes = uint64_t{32} << 20;
 
 inline constexpr uint32_t kTypeSz = 1;
 inline constexpr uint32_t kTypeExpandSz = 2;
@@ -51,7 +59,8 @@ class Key {
   // `*length` is the buffer's size in units (terminator included) in, the
   // name's length out; anything but kSuccess ends an enumeration.
   Status EnumKey(uint32_t index, char16_t* name, uint32_t* length) const;
-  Status EnumValue(uint32_t index, char16_t* name, uint32_t* length) const;
+  // With `dataSize`, also the value's size in bytes.
+  Status EnumValue(uint32_t index, char16_t* name, uint32_t* length, uint32_t* dataSize = nullptr) const;
   // Merges this key's values and subkeys into `destination`.
   Status CopyTreeTo(const Key& destination) const;
 

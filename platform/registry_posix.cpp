@@ -76,8 +76,8 @@ Status Key::EnumKey(uint32_t index, char16_t* name, uint32_t* length) const {
   return store::RegEnumKeyEx(AsHkey(handle_), index, name, length);
 }
 
-Status Key::EnumValue(uint32_t index, char16_t* name, uint32_t* length) const {
-  return store::RegEnumValue(AsHkey(handle_), index, name, length, nullptr, nullptr, nullptr);
+Status Key::EnumValue(uint32_t index, char16_t* name, uint32_t* length, uint32_t* dataSize) const {
+  return store::RegEnumValue(AsHkey(handle_), index, name, length, nullptr, nullptr, dataSize);
 }
 
 Status Key::CopyTreeTo(const Key& destination) const {

@@ -83,11 +83,13 @@ Status Key::EnumKey(uint32_t index, char16_t* name, uint32_t* length) const {
   return status;
 }
 
-Status Key::EnumValue(uint32_t index, char16_t* name, uint32_t* length) const {
+Status Key::EnumValue(uint32_t index, char16_t* name, uint32_t* length, uint32_t* dataSize) const {
   DWORD units = *length;
+  DWORD bytes = 0;
   const LONG status = RegEnumValueW(AsHkey(handle_), index, reinterpret_cast<wchar_t*>(name), &units, nullptr,
-                                    nullptr, nullptr, nullptr);
+                                    nullptr, nullptr, dataSize ? &bytes : nullptr);
   *length = units;
+  if (dataSize) *dataSize = bytes;
   return status;
 }
 

@@ -97,28 +97,42 @@ bool IsOnPseudoFileSystem(int fd) {
 
 Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, WalkRules rules, Walked& walked) {
   walked = {};
-  Identity guarded;
+  Identity guarded, second;
   struct stat status {};
   if (path.empty() || path.front() != '/' || !IdentityOf(guard, guarded, status)) return Fd();
+  const bool hasSecond = rules.secondGuard >= 0;
+  if (hasSecond && !IdentityOf(rules.secondGuard, second, status)) return Fd();
+  const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
   const std::vector<std::string> initial = Components(path);
   std::deque<std::string> pending(initial.begin(), initial.end());
-  Fd current = OpenRoot();
-  bool inside = false;
+  Fd current;
+  bool inside = false, insideSecond = false;
   int links = 0;
-  auto isGuard = [&](int fd) {
+  auto refuse = [&] {
+    walked.refused = true;
+    return Fd();
+  };
+  // Once in a guarded folder the walk cannot leave it: no link and no ".."
+  // is taken there, so each flag only turns on.
+  auto enter = [&](Fd folder) {
+    current = std::move(folder);
     Identity identity;
     struct stat seen {};
-    return IdentityOf(fd, identity, seen) && identity == guarded;
+    if (!current.valid() || !IdentityOf(current.get(), identity, seen)) return;
+    inside = inside || identity == guarded;
+    insideSecond = insideSecond || (hasSecond && identity == second);
   };
+  enter(OpenRoot());
   while (current.valid() && !pending.empty()) {
     const std::string name = std::move(pending.front());
     pending.pop_front();
     const bool last = pending.empty();
+    const bool guardedHere = inside || insideSecond;
     if (name == "..") {
-      if (inside || last) return Fd();
-      current = Fd(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-      if (!current.valid() || IsOnPseudoFileSystem(current.get())) return Fd();
-      inside = isGuard(current.get());
+      if (guardedHere || last) return refuse();
+      enter(Fd(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+      if (!current.valid()) return Fd();
+      if (IsOnPseudoFileSystem(current.get())) return refuse();
       continue;
     }
     const bool hiddenName = name.front() == '.';
@@ -127,41 +141,41 @@ Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, WalkRu
     if (!probe.valid()) {
       if (!last || (flags & O_CREAT) == 0 || errno != ENOENT) return Fd();
     } else {
-      if (!IdentityOf(probe.get(), probed, status) || IsOnPseudoFileSystem(probe.get())) return Fd();
+      if (!IdentityOf(probe.get(), probed, status)) return Fd();
+      if (IsOnPseudoFileSystem(probe.get()) || (last && exclusive)) return refuse();
       if (S_ISLNK(status.st_mode)) {
-        if (inside || (last && !rules.followLast) || ++links > kMaxLinks) return Fd();
+        if (guardedHere || (last && !rules.followLast)) return refuse();
         std::string target;
-        if (!ReadLinkTarget(probe.get(), target)) return Fd();
+        if (++links > kMaxLinks || !ReadLinkTarget(probe.get(), target)) return Fd();
         const std::vector<std::string> parts = Components(target);
         pending.insert(pending.begin(), parts.begin(), parts.end());
-        if (target.front() == '/') {
-          current = OpenRoot();
-          inside = false;
-        }
+        if (target.front() == '/') enter(OpenRoot());
         if (pending.empty()) return Fd();  // a link to "/" is no file
         continue;
       }
       if (!last) {
         if (!S_ISDIR(status.st_mode)) return Fd();
-        if (hiddenName && rules.refuseHidden) return Fd();
-        current = std::move(probe);
-        inside = inside || isGuard(current.get());
+        if (hiddenName && rules.refuseHidden) return refuse();
+        enter(std::move(probe));
         walked.hidden = walked.hidden || hiddenName;
         continue;
       }
     }
-    if (hiddenName && rules.refuseHidden) return Fd();
+    if ((hiddenName && rules.refuseHidden) || (rules.onlyInside && !guardedHere)) return refuse();
     // The last component, opened for real: never through a link, and it must
     // still be what was looked at, so a swap in between is caught.
     const int openFlags = (flags & ~O_TRUNC) | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     Fd fd(WithoutBlocking(
         openat(current.get(), name.c_str(), probe.valid() ? openFlags & ~O_CREAT : openFlags, mode)));
+    if (!fd.valid() && exclusive && errno == EEXIST) return refuse();
     Identity opened;
     if (!fd.valid() || !IdentityOf(fd.get(), opened, status) || !S_ISREG(status.st_mode) ||
-        (probe.valid() && !(opened == probed)) || IsOnPseudoFileSystem(fd.get())) {
+        (probe.valid() && !(opened == probed))) {
       return Fd();
     }
+    if (IsOnPseudoFileSystem(fd.get())) return refuse();
     walked.inside = inside;
+    walked.insideSecond = insideSecond;
     walked.hidden = walked.hidden || hiddenName;
     walked.finalName = name;
     return fd;

@@ -50,30 +50,38 @@ Fd OpenParentBeneath(int folder, const std::string& relative, bool createLast, s
 // added) and requires a regular file; invalid otherwise.
 Fd OpenFileBeneath(int folder, const std::string& relative, int flags, mode_t mode = 0600);
 
-// What a walk opened: whether it went through the guarded folder, whether
-// any folder or file on the way was a hidden one (a name starting with '.'),
-// and the name of the last component it actually opened (after any link).
+// What a walk opened: whether it went through the guarded folder, and
+// through the second one, whether any folder or file on the way was a hidden
+// one (a name starting with '.'), and the name of the last component it
+// actually opened (after any link). A walk that opened nothing says whether
+// one of its rules stopped it, rather than something missing or failing.
 struct Walked {
   bool inside = false;
+  bool insideSecond = false;
   bool hidden = false;
+  bool refused = false;
   std::string finalName;
 };
 
 struct WalkRules {
-  bool followLast = false;    // the last component may be a link (outside the guarded folder)
+  bool followLast = false;    // the last component may be a link (outside the guarded folders)
   bool refuseHidden = false;  // no folder or file on the way may be hidden
+  bool onlyInside = false;    // the last component is opened only inside a guarded folder
+  int secondGuard = -1;       // another folder guarded as `guard` is; -1 for none
 };
 
 // Opens the absolute `path` one component at a time and requires a regular
-// file on an ordinary file system. The guarded folder `guard` is recognised
-// by what it is (device and inode), so "/proc/self/root/..." or any other
-// alias of its name still reaches it as itself. Outside it, links are
-// followed (at most 40; the last component only with `followLast`); below it,
-// no link is followed and no ".." is taken. A component on procfs, sysfs or
-// a similar pseudo file system ends the walk: none holds documents, and
-// their magic links would lead out of any folder. With O_CREAT in `flags` a
-// missing last component is created with `mode`; O_TRUNC is not honoured
-// (truncate after checking what was opened).
+// file on an ordinary file system. The guarded folder `guard` (and
+// `rules.secondGuard`) is recognised by what it is (device and inode), so
+// "/proc/self/root/..." or any other alias of its name still reaches it as
+// itself. Outside them, links are followed (at most 40; the last component
+// only with `followLast`); below either, no link is followed and no ".." is
+// taken. A component on procfs, sysfs or a similar pseudo file system ends
+// the walk: none holds documents, and their magic links would lead out of any
+// folder. With O_CREAT in `flags` a missing last component is created with
+// `mode`, and with O_EXCL as well only a missing one: anything there, a link
+// included, ends the walk. O_TRUNC is not honoured (truncate after checking
+// what was opened).
 Fd OpenWalked(const std::string& path, int guard, int flags, mode_t mode, WalkRules rules, Walked& walked);
 
 // True for procfs, sysfs and the other kernel pseudo file systems.

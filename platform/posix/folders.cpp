@@ -16,18 +16,6 @@ std::string Env(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string HomeFolder() {
-  std::string home = Env("HOME");
-  if (!home.empty()) return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-    return found->pw_dir;
-  }
-  return {};
-}
-
 // XDG base directories must be absolute; anything else is ignored.
 std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
   std::string value = Env(variable);
@@ -45,6 +33,18 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string HomeFolder() {
+  std::string home = Env("HOME");
+  if (!home.empty()) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+    return found->pw_dir;
+  }
+  return {};
+}
 
 std::string ApplicationDataFolder() {
   return XdgFolder("XDG_DATA_HOME", ".local/share");

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// $HOME, else the password database's entry for this user; empty when
+// neither is known.
+std::string HomeFolder();
+
 // $XDG_DATA_HOME, else ~/.local/share; empty when no home folder is known.
 // Not created here.
 std::string ApplicationDataFolder();

@@ -5,19 +5,18 @@
 #include <cerrno>
 #include <iterator>
 
+#include "platform/registry.h"
+
 namespace platform::registry_store {
 namespace {
 
 // Marks a database as a hive, so a foreign SQLite file is refused, not used.
 constexpr int kApplicationId = 0x56524547;  // "VREG"
 constexpr int kSchemaVersion = 1;
-// A hive never grows past this: a write or copy that would pass it fails
-// with ERROR_DISK_FULL and its transaction leaves nothing behind. The product
-// keeps six small settings (well under 4 KiB); this is twice the largest
-// listing a broker reply may carry, yet a requester copying trees into each
-// other in turn stops here rather than doubling the file until the disk is
-// full.
-constexpr sqlite3_int64 kMaxHiveBytes = sqlite3_int64{32} << 20;
+// A hive's file never grows past the settings' bound: a write or copy that
+// would pass it fails with ERROR_DISK_FULL and its transaction leaves nothing
+// behind.
+constexpr sqlite3_int64 kMaxHiveBytes = static_cast<sqlite3_int64>(platform::registry::kMaxStoreBytes);
 // Another process holding the write lock waits this long before it is an error.
 constexpr int kBusyTimeoutMs = 10000;
 

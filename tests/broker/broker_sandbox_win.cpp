@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "broker/broker_system.h"
 #include "tests/broker/broker_sandbox.h"
 
@@ -9,6 +11,12 @@ namespace {
 
 const wchar_t* W(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+std::u16string KnownFolder(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(path));
 }
 
 }  // namespace
@@ -21,10 +29,17 @@ BrokerSandbox::BrokerSandbox() {
   temp_ = broker::sys::TempFolder();
   // A fresh prefix need not have it yet; it is the system's, so it stays.
   CreateDirectoryW(W(temp_), nullptr);
-  wchar_t systemTemp[MAX_PATH + 1] = {};
-  GetTempPathW(MAX_PATH + 1, systemTemp);
-  scratch_ = reinterpret_cast<const char16_t*>(systemTemp) + std::u16string(u"verilune-svc-") + tag_;
+  // The system's temporary folder lies in the profile; the public documents
+  // are outside it and every other folder the broker knows.
+  scratch_ = Join(KnownFolder(CSIDL_COMMON_DOCUMENTS), u"verilune-svc-" + tag_);
   MakeFolder(scratch_);
+  home_ = KnownFolder(CSIDL_PROFILE);
+  pictures_ = Join(home_, u"VeriluneSvc" + tag_);
+  MakeFolder(pictures_);
+  // As AppData is: hidden by its attribute, not its name.
+  hiddenInHome_ = Join(pictures_, u"AppData");
+  MakeFolder(hiddenInHome_);
+  SetFileAttributesW(W(hiddenInHome_), FILE_ATTRIBUTE_HIDDEN);
 }
 
 BrokerSandbox::~BrokerSandbox() {
@@ -35,7 +50,7 @@ BrokerSandbox::~BrokerSandbox() {
     SetFileAttributesW(W(file), FILE_ATTRIBUTE_NORMAL);
     std::filesystem::remove(FsPath(file), ignored);
   }
-  for (const auto& folder : {vantrel_, scratch_}) {
+  for (const auto& folder : {vantrel_, scratch_, pictures_}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(folder), ignored)) {
       SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
@@ -60,6 +75,19 @@ bool IsReadOnly(std::u16string_view path) {
 
 bool SetReadOnly(std::u16string_view path) {
   return SetFileAttributesW(W(std::u16string(path)), FILE_ATTRIBUTE_READONLY) != FALSE;
+}
+
+// Wine's CreateSymbolicLinkW reports success and makes nothing, and Windows
+// without developer mode refuses: what was made is looked at.
+bool MakeFileLink(std::u16string_view link, std::u16string_view target) {
+  return CreateSymbolicLinkW(W(std::u16string(link)), W(std::u16string(target)),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != FALSE &&
+         IsLink(link);
+}
+
+bool IsLink(std::u16string_view path) {
+  const DWORD attributes = GetFileAttributesW(W(std::u16string(path)));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace testing_support

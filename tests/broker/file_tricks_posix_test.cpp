@@ -33,6 +33,7 @@ class FileTricksPosixTest : public ::testing::Test {
   void SetUp() override {
     temp_ = Utf16ToUtf8(box_.temp());
     scratch_ = Utf16ToUtf8(box_.scratch());
+    pictures_ = Utf16ToUtf8(box_.pictures());
     victim_ = scratch_ + "/victim.pdf";
     ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(victim_), "victim"));
     ASSERT_EQ(chmod(victim_.c_str(), 0600), 0);
@@ -81,7 +82,7 @@ class FileTricksPosixTest : public ::testing::Test {
 
   testing_support::BrokerSandbox box_;
   broker::VantrelBrokerRegistrySvc svc_;
-  std::string temp_, scratch_, victim_, secret_, savedCwd_;
+  std::string temp_, scratch_, pictures_, victim_, secret_, savedCwd_;
 };
 
 TEST_F(FileTricksPosixTest, ABackslashIsANameNotASeparator) {
@@ -128,9 +129,9 @@ TEST_F(FileTricksPosixTest, LinksAreNeverFollowed) {
       {"link as the export destination",
        [&] {
          WriteWholeFile(Utf8ToUtf16(temp_ + "/img.png"), "image");
-         symlink(victim_.c_str(), (scratch_ + "/out2.png").c_str());
+         symlink(victim_.c_str(), (pictures_ + "/out2.png").c_str());
        },
-       OpExportFile, temp_ + "/img.png", scratch_ + "/out2.png", u"", StatusWin32Failed, ""},
+       OpExportFile, temp_ + "/img.png", pictures_ + "/out2.png", u"", StatusRefused, ""},
       {"link in the application-data folder read",
        [&] {
          mkdir(vantrel.c_str(), 0700);
@@ -162,14 +163,14 @@ TEST_F(FileTricksPosixTest, AFifoOrDeviceSourceFailsAtOnce) {
   EXPECT_EQ(Serve(OpCopyFileToTemp, scratch_ + "/z.pdf", temp_ + "/b.pdf"), StatusWin32Failed);
   ASSERT_EQ(mkfifo((temp_ + "/fifo.png").c_str(), 0600), 0);
   EXPECT_EQ(Serve(OpExportFile, temp_ + "/fifo.png", scratch_ + "/o.png"), StatusWin32Failed);
-  ASSERT_EQ(mkfifo((scratch_ + "/dest.png").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((pictures_ + "/dest.png").c_str(), 0600), 0);
   ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(temp_ + "/img.png"), "image"));
-  EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", scratch_ + "/dest.png"), StatusWin32Failed);
+  EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", pictures_ + "/dest.png"), StatusRefused);
   // Ordinary files still go through.
   EXPECT_EQ(Serve(OpCopyFileToTemp, scratch_ + "/in.pdf", temp_ + "/b.pdf"), StatusOk);
   EXPECT_EQ(Content(temp_ + "/b.pdf"), "%PDF-attacker");
-  EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", scratch_ + "/img.png"), StatusOk);
-  EXPECT_EQ(Content(scratch_ + "/img.png"), "image");
+  EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", pictures_ + "/img.png"), StatusOk);
+  EXPECT_EQ(Content(pictures_ + "/img.png"), "image");
 }
 
 }  // namespace
@@ -223,13 +224,16 @@ TEST_F(FileTricksPosixTest, AliasesOfTheTemporaryFolderAndKernelFilesAreRefused)
       {"an export source through /proc/self/root", OpExportFile, "/proc/self/root" + temp_ + "/img.png",
        scratch_ + "/img.png", StatusRefused},
       {"an export destination through a link in the temporary folder", OpExportFile, temp_ + "/img.png",
-       "/proc/self/root" + temp_ + "/out/img.png", StatusWin32Failed},
+       "/proc/self/root" + temp_ + "/out/img.png", StatusRefused},
+      {"an export destination through the home folder's alias", OpExportFile, temp_ + "/img.png",
+       "/proc/self/root" + pictures_ + "/img.png", StatusRefused},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(Serve(row.op, row.a, row.b), row.status);
     EXPECT_FALSE(Exists(copy));
     EXPECT_FALSE(Exists(scratch_ + "/img.png"));
+    EXPECT_FALSE(Exists(pictures_ + "/img.png"));
   }
   EXPECT_EQ(Content(key), "PRIVATE KEY");
   // A link of the user's own outside the folder, to a PDF, is still followed.
@@ -275,22 +279,28 @@ TEST_F(FileTricksPosixTest, ASourceGrowingDuringTheCopyIsCopiedAsItWasWhenOpened
 
 namespace {
 
-// An export writes an image the module chose wherever the user may write.
-// It stays out of hidden folders and files, where programs keep what they act
-// on, and replaces only a file of the user's own that has no other name.
-TEST_F(FileTricksPosixTest, ExportsLeaveHiddenPlacesAndOthersFilesAlone) {
+// An export writes an image the module chose with the user's rights. It
+// only makes a new file, in the home folder or the temporary folder as
+// opened, and stays out of hidden folders and files, where programs keep what
+// they act on; whatever is at the destination, it leaves alone.
+TEST_F(FileTricksPosixTest, ExportsMakeOnlyNewVisibleFilesInTheHomeOrTemporaryFolder) {
   ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(temp_ + "/img.png"), "image"));
-  ASSERT_EQ(mkdir((scratch_ + "/.config").c_str(), 0700), 0);
-  const std::string others = scratch_ + "/others.png";
+  const std::string home = Utf16ToUtf8(box_.home());
+  ASSERT_EQ(mkdir((home + "/.config").c_str(), 0700), 0);
+  const std::string others = pictures_ + "/others.png";
   ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(others), "theirs"));
   ASSERT_EQ(chmod(others.c_str(), 0666), 0);
   ASSERT_EQ(chown(others.c_str(), kNobody, kNobody), 0);
-  const std::string twin = scratch_ + "/twin.png";
+  const std::string twin = pictures_ + "/twin.png";
   ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(twin), "twin"));
-  ASSERT_EQ(link(twin.c_str(), (scratch_ + "/twin-other-name.png").c_str()), 0);
-  ASSERT_EQ(symlink((scratch_ + "/.config").c_str(), (scratch_ + "/visible").c_str()), 0);
-  const std::string own = scratch_ + "/own.png";
+  ASSERT_EQ(link(twin.c_str(), (pictures_ + "/twin-other-name.png").c_str()), 0);
+  ASSERT_EQ(symlink((home + "/.config").c_str(), (home + "/visible").c_str()), 0);
+  ASSERT_EQ(symlink(scratch_.c_str(), (home + "/elsewhere").c_str()), 0);
+  const std::string own = pictures_ + "/own.png";
   ASSERT_TRUE(WriteWholeFile(Utf8ToUtf16(own), "older and longer"));
+  ASSERT_EQ(symlink((pictures_ + "/new-target.png").c_str(), (pictures_ + "/dangling.png").c_str()), 0);
+  // The home folder reached through a link of its own name: still itself.
+  ASSERT_EQ(symlink(home.c_str(), (scratch_ + "/home-link").c_str()), 0);
 
   struct Row {
     const char* what;
@@ -299,20 +309,28 @@ TEST_F(FileTricksPosixTest, ExportsLeaveHiddenPlacesAndOthersFilesAlone) {
     std::string after;  // the destination's content afterwards
   };
   const Row rows[] = {
-      {"into a hidden folder", scratch_ + "/.config/x.png", StatusWin32Failed, "(none)"},
-      {"into a hidden folder through a link", scratch_ + "/visible/y.png", StatusWin32Failed, "(none)"},
-      {"as a hidden file", scratch_ + "/.face.png", StatusWin32Failed, "(none)"},
-      {"over another user's file", others, StatusWin32Failed, "theirs"},
-      {"over a file with another name", twin, StatusWin32Failed, "twin"},
-      {"over a file of the user's own", own, StatusOk, "image"},
-      {"to a new file", scratch_ + "/new.png", StatusOk, "image"},
+      {"into a hidden folder", home + "/.config/x.png", StatusRefused, "(none)"},
+      {"into a hidden folder through a link", home + "/visible/y.png", StatusRefused, "(none)"},
+      {"out of the home folder through a link", home + "/elsewhere/z.png", StatusRefused, "(none)"},
+      {"as a hidden file", pictures_ + "/.face.png", StatusRefused, "(none)"},
+      {"outside the home and temporary folders", scratch_ + "/new.png", StatusRefused, "(none)"},
+      {"over another user's file", others, StatusRefused, "theirs"},
+      {"over a file with another name", twin, StatusRefused, "twin"},
+      {"over a file of the user's own", own, StatusRefused, "older and longer"},
+      {"over a dangling link", pictures_ + "/dangling.png", StatusRefused, "(none)"},
+      {"to a new file", pictures_ + "/new.png", StatusOk, "image"},
+      {"to a new file through a link to the home folder", scratch_ + "/home-link/Pictures/linked.png",
+       StatusOk, "image"},
+      {"to a new file in the temporary folder", temp_ + "/new.png", StatusOk, "image"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(Serve(OpExportFile, temp_ + "/img.png", row.destination), row.status);
     EXPECT_EQ(Content(row.destination), row.after);
   }
-  EXPECT_EQ(Content(scratch_ + "/twin-other-name.png"), "twin");
+  EXPECT_EQ(Content(pictures_ + "/twin-other-name.png"), "twin");
+  EXPECT_FALSE(Exists(pictures_ + "/new-target.png"));
+  EXPECT_FALSE(Exists(scratch_ + "/z.png"));
 }
 
 }  // namespace

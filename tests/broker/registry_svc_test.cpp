@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -54,8 +55,9 @@ std::string Printable(std::u16string_view text) {
 
 // One request and what must come back. In the texts, %K% is the test's key,
 // %V% its application-data folder "Vantrel<8 hex>", %A% the application-data
-// folder, %T% the temporary folder, %S% a scratch folder elsewhere; in file
-// paths '/' is the platform's separator.
+// folder, %T% the temporary folder, %S% a scratch folder elsewhere, %P% a
+// folder of the test's in the home folder and %Z% a hidden folder in the home
+// folder; in file paths '/' is the platform's separator.
 struct Row {
   std::int32_t op;
   std::int32_t hive;
@@ -68,11 +70,10 @@ struct Row {
 class RegistrySvcTest : public ::testing::Test {
  protected:
   std::u16string Expand(std::u16string text, bool isPath) const {
-    const std::pair<std::u16string, std::u16string> fields[] = {{u"%K%", box_.key()},
-                                                                {u"%V%", box_.vantrel()},
-                                                                {u"%A%", box_.appData()},
-                                                                {u"%T%", box_.temp()},
-                                                                {u"%S%", box_.scratch()}};
+    const std::pair<std::u16string, std::u16string> fields[] = {
+        {u"%K%", box_.key()},         {u"%V%", box_.vantrel()}, {u"%A%", box_.appData()},
+        {u"%T%", box_.temp()},        {u"%S%", box_.scratch()}, {u"%P%", box_.pictures()},
+        {u"%Z%", box_.hiddenInHome()}};
     for (const auto& [from, to] : fields) {
       for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
@@ -273,6 +274,11 @@ TEST_F(RegistrySvcTest, CopyTreeMergesAndRefusesAsOne) {
       {OpCopyTree, 0, u"%K%\\src", u"%K%\\src", u"", 2, u"", denied},
       {OpCopyTree, 0, u"%K%", u"%K%\\src", u"", 2, u"", denied},
       {OpKeyExists, 0, u"%K%\\src\\child\\copy", u"", u"", 1, u"", ""},
+      // Into a key that holds the source: Windows would read what it writes.
+      {OpCopyTree, 0, u"%K%\\src\\child", u"%K%\\src", u"", 2, u"", denied},
+      {OpCopyTree, 0, u"%K%\\src\\child", u"%K%", u"", 2, u"", denied},
+      {OpKeyExists, 0, u"%K%\\src", u"", u"", 0, u"", ""},
+      {OpReadString, 0, u"%K%\\src", u"b", u"", 1, u"", ""},
       {OpCopyTree, 0, u"%K%\\src", u"%K%\\src2", u"", 0, u"", ""},
       {OpReadString, 0, u"%K%\\src2\\child", u"b", u"", 0, u"2", ""},
   });
@@ -430,7 +436,7 @@ TEST_F(RegistrySvcTest, CopiesPdfFilesIntoTheTemporaryFolder) {
 TEST_F(RegistrySvcTest, ExportsImagesOutOfTheTemporaryFolder) {
   const std::u16string image = box_.TempFile(u"img.png");
   ASSERT_TRUE(testing_support::WriteWholeFile(image, "\x89PNG image"));
-  const std::u16string target = Expand(u"%S%/out.png", true);
+  const std::u16string target = Expand(u"%P%/out.png", true);
 
   const Reply exported = Call(svc_, OpExportFile, 0, image, target);
   EXPECT_EQ(exported.status, StatusOk);
@@ -443,14 +449,67 @@ TEST_F(RegistrySvcTest, ExportsImagesOutOfTheTemporaryFolder) {
   const std::string denied = "[VantrelBroker] file export denied: outside Vantrel subtree\n";
   const std::string malformed = "[VantrelBroker] file export denied: malformed key\n";
   RunRows({
-      {OpExportFile, 0, box_.TempFile(u"none.png"), u"%S%/a.png", u"", 1, u"", ""},
-      {OpExportFile, 0, image, u"%S%/nowhere/a.png", u"", 3, u"", ""},
-      {OpExportFile, 0, image, u"%S%/out.jpg", u"", 2, u"", denied},
-      {OpExportFile, 0, u"%S%/img.png", u"%S%/o.png", u"", 2, u"", denied},
-      {OpExportFile, 0, box_.TempFile(u"doc.pdf"), u"%S%/doc.pdf", u"", 2, u"", denied},
+      {OpExportFile, 0, box_.TempFile(u"none.png"), u"%P%/a.png", u"", 1, u"", ""},
+      {OpExportFile, 0, image, u"%P%/nowhere/a.png", u"", 3, u"", ""},
+      {OpExportFile, 0, image, u"%P%/out.jpg", u"", 2, u"", denied},
+      {OpExportFile, 0, u"%S%/img.png", u"%P%/o.png", u"", 2, u"", denied},
+      {OpExportFile, 0, box_.TempFile(u"doc.pdf"), u"%P%/doc.pdf", u"", 2, u"", denied},
       {OpExportFile, 0, image, u"out.png", u"", 2, u"", malformed},
       {OpExportFile, 0, image, u"", u"", 2, u"", malformed},
   });
+}
+
+// An export writes a file the module chose with the user's rights. It may
+// only make a new file, in the home folder or the temporary folder, and
+// nowhere hidden: never a startup or completion script that every new shell
+// runs, never over the user's own files, never through a link.
+TEST_F(RegistrySvcTest, ExportsMakeNewFilesOnlyInTheHomeOrTemporaryFolder) {
+  const std::u16string image = box_.TempFile(u"img.png");
+  ASSERT_TRUE(testing_support::WriteWholeFile(image, "\x89PNG image"));
+  const std::u16string taken = Expand(u"%P%/taken.png", true);
+  ASSERT_TRUE(testing_support::WriteWholeFile(taken, "the user's own"));
+  const std::u16string victim = Expand(u"%S%/victim.png", true);
+  ASSERT_TRUE(testing_support::WriteWholeFile(victim, "victim"));
+  const std::u16string link = Expand(u"%P%/link.png", true);
+  const bool linked = testing_support::MakeFileLink(link, victim);
+  ASSERT_TRUE(testing_support::MakeFolder(Expand(u"%P%/.cache", true)));
+  const std::u16string inTemp = box_.TempFile(u"copy.png");
+
+  struct Case {
+    const char* what;
+    std::u16string destination;
+    std::int32_t status;
+    std::string after;  // the destination's content afterwards, "(none)" for no file
+  };
+  std::vector<Case> cases = {
+      {"into a hidden folder of the home folder", Expand(u"%Z%/x.png", true), StatusRefused, "(none)"},
+      {"into a folder with a hidden name", Expand(u"%P%/.cache/x.png", true), StatusRefused, "(none)"},
+      {"as a hidden file in the home folder", Expand(u"%P%/.x.png", true), StatusRefused, "(none)"},
+      {"outside the home and temporary folders", Expand(u"%S%/x.png", true), StatusRefused, "(none)"},
+      {"into the application-data folder", Expand(u"%A%/x.png", true), StatusRefused, "(none)"},
+      {"over an existing file", taken, StatusRefused, "the user's own"},
+      {"to a new file in the home folder", Expand(u"%P%/x.png", true), StatusOk, "\x89PNG image"},
+      {"to a new file in the temporary folder", inTemp, StatusOk, "\x89PNG image"},
+      {"again to the file it made", Expand(u"%P%/x.png", true), StatusRefused, "\x89PNG image"},
+  };
+  if (linked) {
+    cases.push_back({"over a link", link, StatusRefused, "victim"});
+  } else {
+    std::printf("No link could be made here; the link at the destination is not tried.\n");
+  }
+  const std::string denied = "[VantrelBroker] file export denied: outside Vantrel subtree\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Reply reply = Call(svc_, OpExportFile, 0, image, c.destination);
+    EXPECT_EQ(reply.status, c.status);
+    EXPECT_EQ(reply.debug, c.status == StatusOk ? "" : denied);
+    std::string bytes;
+    EXPECT_EQ(testing_support::ReadWholeFile(c.destination, bytes) ? bytes : "(none)", c.after);
+  }
+  EXPECT_EQ(testing_support::IsLink(link), linked);
+  std::string bytes;
+  ASSERT_TRUE(testing_support::ReadWholeFile(victim, bytes));
+  EXPECT_EQ(bytes, "victim");
 }
 
 TEST_F(RegistrySvcTest, ShellOpenRefusalsAreLoggedWithTheirPrefix) {
