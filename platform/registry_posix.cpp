@@ -1,10 +1,14 @@
 #include "platform/posix/registry.h"
+#include "platform/posix/registry_db.h"
 #include "platform/registry.h"
 
 namespace platform::registry {
 namespace {
 
 namespace store = platform::registry_store;
+
+// The store bounds its file by the same figure the broker counts against.
+static_assert(store::kMaxHiveFileBytes == kMaxStoreBytes);
 
 store::HKEY Root(int32_t hive) {
   return hive == kLocalMachine ? store::HKEY_LOCAL_MACHINE : store::HKEY_CURRENT_USER;

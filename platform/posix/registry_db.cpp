@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <iterator>
 
-#include "platform/registry.h"
-
 namespace platform::registry_store {
 namespace {
 
@@ -16,7 +14,7 @@ constexpr int kSchemaVersion = 1;
 // A hive's file never grows past the settings' bound: a write or copy that
 // would pass it fails with ERROR_DISK_FULL and its transaction leaves nothing
 // behind.
-constexpr sqlite3_int64 kMaxHiveBytes = static_cast<sqlite3_int64>(platform::registry::kMaxStoreBytes);
+constexpr sqlite3_int64 kMaxHiveBytes = static_cast<sqlite3_int64>(kMaxHiveFileBytes);
 // Another process holding the write lock waits this long before it is an error.
 constexpr int kBusyTimeoutMs = 10000;
 

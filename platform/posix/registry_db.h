@@ -17,6 +17,10 @@ struct sqlite3_stmt;
 
 namespace platform::registry_store {
 
+// The most a hive's file holds; the same figure as the settings' bound the
+// broker keeps (checked where both are seen, in the registry's POSIX side).
+inline constexpr uint64_t kMaxHiveFileBytes = uint64_t{32} << 20;
+
 using KeyId = int64_t;
 // The hive's root key has no row of its own.
 inline constexpr KeyId kRootKey = 0;
