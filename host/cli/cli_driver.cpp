@@ -35,31 +35,31 @@ std::string Text(const VuiDialog& dialog, int32_t id) {
 
 }  // namespace
 
-CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
+CliDriver::CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, bool terminal)
     : out_(out), err_(err), progress_(err, terminal), csv_(options.csv) {
   auto click = [&](int32_t id) { script_.push_back({VuiInputClick, id, 0, {}}); };
   auto type = [&](int32_t id, const std::string& text) { script_.push_back({VuiInputText, id, 0, text}); };
   auto check = [&](int32_t id, bool on) { script_.push_back({VuiInputCheck, id, on ? 1 : 0, {}}); };
   const bool message = options.csv.empty();
   switch (options.source) {
-    case CliSource::kFile:
+    case RunSource::kFile:
       click(kRadioFile);
       type(kEditFile, options.path);
       check(kCheckShowInAlert, message);
       check(kCheckOpenCsv, options.open.value_or(false));
       break;
-    case CliSource::kFolder:
+    case RunSource::kFolder:
       click(kRadioFolder);
       type(kEditFolder, options.path);
       check(kCheckSubfolders, options.recursive.value_or(false));
       check(kCheckOpenCsv, options.open.value_or(false));
       break;
-    case CliSource::kActive:
+    case RunSource::kActive:
       click(kRadioCurrentPdf);
       check(kCheckShowInAlert, message);
       check(kCheckOpenCsv, options.open.value_or(false));
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       remembered_ = true;
       // As reopening the dialog: only what was asked for changes.
       if (!message) check(kCheckShowInAlert, false);
@@ -111,13 +111,13 @@ void CliDriver::PrintError(const std::string& line) {
 void CliDriver::NoteChoice(const VuiDialog& dialog) {
   DialogChoice choice;
   if (Checked(dialog, kRadioFile)) {
-    choice.source = CliSource::kFile;
+    choice.source = RunSource::kFile;
     choice.path = Text(dialog, kEditFile);
   } else if (Checked(dialog, kRadioFolder)) {
-    choice.source = CliSource::kFolder;
+    choice.source = RunSource::kFolder;
     choice.path = Text(dialog, kEditFolder);
   } else if (Checked(dialog, kRadioCurrentPdf)) {
-    choice.source = CliSource::kActive;
+    choice.source = RunSource::kActive;
   }
   choice.subfolders = Checked(dialog, kCheckSubfolders);
   choice.openReport = Checked(dialog, kCheckOpenCsv);
@@ -125,17 +125,17 @@ void CliDriver::NoteChoice(const VuiDialog& dialog) {
   if (!remembered_) return;
   // A rerun says what it reruns, before anything of it is shown.
   switch (choice.source) {
-    case CliSource::kFile:
+    case RunSource::kFile:
       PrintError("verilune: rerunning file '" + choice.path + "'");
       break;
-    case CliSource::kFolder:
+    case RunSource::kFolder:
       PrintError("verilune: rerunning folder '" + choice.path + "'" +
                  (choice.subfolders ? " with subfolders" : " without subfolders"));
       break;
-    case CliSource::kActive:
+    case RunSource::kActive:
       PrintError("verilune: rerunning with the active document");
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       break;
   }
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "host/utf8_path.h"
+#include "host/app/utf8_path.h"
 #include "host/verilune_dialog_controls.h"
 #include "platform/hostapi/hft.h"
 #include "platform/ui/ui_driver.h"
@@ -21,22 +21,22 @@ MenuItemView View(const MenuBar::Entry& entry, std::map<std::string, size_t>& se
 
 }  // namespace
 
-std::vector<DialogStep> Preselection(const CliOptions& options) {
+std::vector<DialogStep> Preselection(const RunRequest& options) {
   std::vector<DialogStep> steps;
   switch (options.source) {
-    case CliSource::kFile:
+    case RunSource::kFile:
       steps.push_back({VuiInputClick, kRadioFile, 0, {}});
       steps.push_back({VuiInputText, kEditFile, 0, options.path});
       break;
-    case CliSource::kFolder:
+    case RunSource::kFolder:
       steps.push_back({VuiInputClick, kRadioFolder, 0, {}});
       steps.push_back({VuiInputText, kEditFolder, 0, options.path});
       if (options.recursive) steps.push_back({VuiInputCheck, kCheckSubfolders, 1, {}});
       break;
-    case CliSource::kActive:
+    case RunSource::kActive:
       steps.push_back({VuiInputClick, kRadioCurrentPdf, 0, {}});
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       break;
   }
   return steps;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/cli_options.h"
-#include "host/host_application.h"
+#include "host/app/host_application.h"
+#include "host/app/run_request.h"
 
 namespace host::gui {
 
@@ -43,7 +43,7 @@ struct DialogStep {
 // and fills its path, a folder selects Folder, fills its path and, with
 // --recursive, checks Include Subfolders; --active selects Current PDF.
 // Nothing for a run without a source: the dialog opens as remembered.
-std::vector<DialogStep> Preselection(const CliOptions& options);
+std::vector<DialogStep> Preselection(const RunRequest& options);
 
 enum class OpenOutcome { kOpened, kCancelled, kFailed };
 

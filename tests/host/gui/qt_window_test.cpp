@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "host/app/host_application.h"
 #include "host/gui/qt/host_window.h"
 #include "host/gui/qt/qt_driver.h"
 #include "host/gui/window_host.h"
-#include "host/host_application.h"
 #include "plugin/resources/dialog_templates.h"
 #include "tests/host/gui/person.h"
 #include "tests/support/captured_run.h"

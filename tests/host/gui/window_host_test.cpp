@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "host/app/host_application.h"
 #include "host/gui/dialog_units.h"
 #include "host/gui/message_box_style.h"
 #include "host/gui/picker_filter.h"
 #include "host/gui/window_host.h"
-#include "host/host_application.h"
 #include "platform/ui/ui_driver.h"
 #include "tests/support/child_process.h"
 #include "tests/support/registry_fixture.h"
@@ -88,8 +88,8 @@ TEST(PickerFilterTest, PairsBecomeLabelledFilters) {
 }
 
 TEST(PreselectionTest, TheSourceGivenIsChosenAndFilledAsAPersonWould) {
-  CliOptions folder;
-  folder.source = CliSource::kFolder;
+  RunRequest folder;
+  folder.source = RunSource::kFolder;
   folder.path = "/data/in";
   folder.recursive = true;
   const std::vector<DialogStep> steps = Preselection(folder);
@@ -103,8 +103,8 @@ TEST(PreselectionTest, TheSourceGivenIsChosenAndFilledAsAPersonWould) {
   EXPECT_EQ(steps[2].controlId, 108);
   EXPECT_EQ(steps[2].value, 1);
 
-  CliOptions file;
-  file.source = CliSource::kFile;
+  RunRequest file;
+  file.source = RunSource::kFile;
   file.path = "/data/a.pdf";
   const std::vector<DialogStep> fileSteps = Preselection(file);
   ASSERT_EQ(fileSteps.size(), 2u);
@@ -112,7 +112,7 @@ TEST(PreselectionTest, TheSourceGivenIsChosenAndFilledAsAPersonWould) {
   EXPECT_EQ(fileSteps[1].controlId, 104);
   EXPECT_EQ(fileSteps[1].text, "/data/a.pdf");
 
-  EXPECT_TRUE(Preselection(CliOptions{}).empty()) << "no source: the dialog opens as remembered";
+  EXPECT_TRUE(Preselection(RunRequest{}).empty()) << "no source: the dialog opens as remembered";
 }
 
 const MenuItemView* FindItem(const std::vector<MenuItemView>& items, const std::string& title) {

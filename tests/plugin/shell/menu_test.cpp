@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/menu_bar.h"
+#include "host/tables/menu_bar.h"
 #include "platform/hostapi/host_calls.h"
 #include "platform/hostapi/module_tables.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
