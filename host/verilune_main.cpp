@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "contract/command.h"
+#include "contract/messages.h"
 #include "host/app/host_application.h"
 #include "host/app/install_layout.h"
 #include "host/app/plugin_start.h"
@@ -26,8 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kCommandName[] = "VANT:Verilune";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "verilune: %s\nTry 'verilune --help'.\n", message.c_str());
@@ -75,8 +75,7 @@ void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::stri
       std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
   }
   bool reportWritten = false;
-  for (const std::string& message : driver.messages())
-    reportWritten |= message == "CSV export completed successfully!";
+  for (const std::string& message : driver.messages()) reportWritten |= message == contract::kCsvExported;
   if (choice->openReport && reportWritten && !openerFound) {
     std::fprintf(stderr, "verilune: warning: no program could be started to open '%s'\n", csv.c_str());
   }
@@ -190,7 +189,7 @@ int Run(const host::RunRequest& options) {
       if (!app.OpenDocument(one.path, &error)) return Failure(error);
     }
     const int64_t failedBefore = reports.summary().failed;
-    if (!app.ChooseCommand(kCommandName)) {
+    if (!app.ChooseCommand(contract::kCommandName)) {
       return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                      "' offers the command Extensions > Vantrel > Verilune...");
     }

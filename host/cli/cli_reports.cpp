@@ -3,6 +3,7 @@
 #include <random>
 #include <system_error>
 
+#include "contract/messages.h"
 #include "host/app/utf8_path.h"
 #include "host/reports/csv_report.h"
 #include "host/reports/html_report.h"
@@ -13,10 +14,6 @@ namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The plug-in's message when it could not create its CSV report: it then
-// wrote no rows, and the file named may hold an older report.
-constexpr std::string_view kCsvNotCreated = "The CSV file could not be created:";
 
 reports::SourceKind KindOf(RunSource source) {
   switch (source) {
@@ -144,7 +141,8 @@ void CliReports::EndSource(const CliDriver& driver) {
   if (!recording_) return;
   bool written = driver.reportPicked();
   for (const std::string& message : driver.messages()) {
-    if (message.rfind(kCsvNotCreated, 0) == 0) written = false;
+    // The plug-in then wrote no rows; the file named may hold an older report.
+    if (message.rfind(contract::kCsvNotCreated, 0) == 0) written = false;
   }
   recorder_->EndSource(written);
   std::error_code ec;
@@ -184,9 +182,7 @@ const reports::ReportSummary& CliReports::summary() const {
 }
 
 std::string CliReports::SummaryText(const reports::ReportSummary& s) {
-  return "Processing complete.\nFiles processed: " + std::to_string(s.processed) +
-         "\nTagged: " + std::to_string(s.tagged) + "\nPDF/UA compliant: " + std::to_string(s.pdfUa) +
-         "\nPDF/A compliant: " + std::to_string(s.pdfA) + "\nFailed to open: " + std::to_string(s.failed);
+  return contract::FolderSummary(s.processed, s.tagged, s.pdfUa, s.pdfA, s.failed);
 }
 
 void CliReports::Watch(OpenJournal& journal) {

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <map>
 
+#include "contract/command.h"
+#include "contract/dialog_ids.h"
 #include "host/app/utf8_path.h"
-#include "host/verilune_dialog_controls.h"
 #include "platform/hostapi/hft.h"
 #include "platform/ui/ui_driver.h"
 
@@ -25,16 +26,16 @@ std::vector<DialogStep> Preselection(const RunRequest& options) {
   std::vector<DialogStep> steps;
   switch (options.source) {
     case RunSource::kFile:
-      steps.push_back({VuiInputClick, kRadioFile, 0, {}});
-      steps.push_back({VuiInputText, kEditFile, 0, options.path});
+      steps.push_back({VuiInputClick, contract::kRadioFile, 0, {}});
+      steps.push_back({VuiInputText, contract::kEditFile, 0, options.path});
       break;
     case RunSource::kFolder:
-      steps.push_back({VuiInputClick, kRadioFolder, 0, {}});
-      steps.push_back({VuiInputText, kEditFolder, 0, options.path});
-      if (options.recursive) steps.push_back({VuiInputCheck, kCheckSubfolders, 1, {}});
+      steps.push_back({VuiInputClick, contract::kRadioFolder, 0, {}});
+      steps.push_back({VuiInputText, contract::kEditFolder, 0, options.path});
+      if (options.recursive) steps.push_back({VuiInputCheck, contract::kCheckSubfolders, 1, {}});
       break;
     case RunSource::kActive:
-      steps.push_back({VuiInputClick, kRadioCurrentPdf, 0, {}});
+      steps.push_back({VuiInputClick, contract::kRadioCurrentPdf, 0, {}});
       break;
     case RunSource::kRemembered:
       break;
@@ -58,11 +59,11 @@ bool WindowHost::Choose(const MenuItemView& item) {
 }
 
 bool WindowHost::HasVerilune() {
-  return !app_.server().menus().FindItems(kVeriluneCommand).empty();
+  return !app_.server().menus().FindItems(contract::kCommandName).empty();
 }
 
 bool WindowHost::ChooseVerilune() {
-  return app_.ChooseCommand(kVeriluneCommand);
+  return app_.ChooseCommand(contract::kCommandName);
 }
 
 OpenOutcome WindowHost::OpenWithPicker(std::string* error) {

@@ -15,9 +15,6 @@
 
 namespace host::gui {
 
-// The plug-in's menu command the window opens at once.
-inline constexpr char kVeriluneCommand[] = "VANT:Verilune";
-
 struct MenuItemView {
   std::string title;
   std::string command;  // the item's name; empty for none

@@ -19,12 +19,13 @@ struct Layer {
 };
 
 // Arrows point down only: each layer names the layers below it that it may use.
-const std::array<Layer, 5> kLayers{{
+const std::array<Layer, 6> kLayers{{
+    {"contract", {"contract"}},
     {"platform", {"platform"}},
     {"ipc", {"ipc", "platform"}},
     {"broker", {"broker", "ipc", "platform"}},
-    {"plugin", {"plugin", "ipc", "platform"}},
-    {"host", {"host", "ipc", "platform"}},
+    {"plugin", {"plugin", "contract", "ipc", "platform"}},
+    {"host", {"host", "contract", "ipc", "platform"}},
 }};
 
 // The plug-in's and the platform's parts are folders of their own for the

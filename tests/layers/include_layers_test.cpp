@@ -42,6 +42,9 @@ TEST_F(IncludeLayersTreeTest, AllowsEachLayerWhatLiesBelowIt) {
   Write("broker/a.cpp", "#include \"ipc/a.h\"\n#include \"platform/posix/c.h\"\n");
   Write("plugin/shell/a.cpp", "#include \"plugin/checker/a.h\"\n#include \"ipc/a.h\"\n");
   Write("host/a.cpp", "  #  include \"host/cli/a.h\"\n#include \"ipc/a.h\"\n#include \"platform/a.h\"\n");
+  Write("contract/a.h", "#include <string_view>\n#include \"contract/b.h\"\n");
+  Write("plugin/shell/b.cpp", "#include \"contract/a.h\"\n");
+  Write("host/cli/b.cpp", "#include \"contract/a.h\"\n");
   const std::vector<Violation> violations = Check();
   EXPECT_TRUE(violations.empty()) << Describe(violations);
 }
@@ -57,7 +60,9 @@ TEST_F(IncludeLayersTreeTest, FindsEachForbiddenInclude) {
         Case{"ipc/a.cpp", "plugin/b.h"}, Case{"platform/ui/a.h", "ipc/codec.h"},
         Case{"platform/a.cpp", "host/b.h"}, Case{"host/a.cpp", "broker/b.h"},
         Case{"host/cli/a.cpp", "plugin/shell/b.h"}, Case{"plugin/a.cpp", "tests/b.h"},
-        Case{"host/a.cpp", "b.h"}}) {
+        Case{"host/a.cpp", "b.h"}, Case{"broker/a.cpp", "contract/b.h"}, Case{"ipc/a.cpp", "contract/b.h"},
+        Case{"platform/a.cpp", "contract/b.h"}, Case{"contract/a.h", "platform/b.h"},
+        Case{"contract/a.h", "plugin/checker/b.h"}, Case{"contract/a.h", "host/b.h"}}) {
     testing_support::ScopedTempFolder tree;
     const fs::path path = tree.path() / c.file;
     fs::create_directories(path.parent_path());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/command.h"
 #include "host/app/host_application.h"
 #include "host/gui/dialog_units.h"
 #include "host/gui/message_box_style.h"
@@ -139,7 +140,7 @@ TEST(WindowHostTest, MenusShowTheCommandWhereThePlugInInstalledIt) {
   ASSERT_NE(vantrel, nullptr);
   const MenuItemView* verilune = FindItem(vantrel->items, "Verilune...");
   ASSERT_NE(verilune, nullptr);
-  EXPECT_EQ(verilune->command, kVeriluneCommand);
+  EXPECT_EQ(verilune->command, contract::kCommandName);
   EXPECT_EQ(verilune->which, 0u);
   EXPECT_TRUE(verilune->executes);
   EXPECT_TRUE(host.HasVerilune());
