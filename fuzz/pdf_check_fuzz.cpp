@@ -17,7 +17,7 @@
 
 #include "fuzz/pdf_check_input.h"
 #include "host/qpdf/qpdf_model.h"
-#include "host/xmp_text.h"
+#include "host/tables/xmp_text.h"
 #include "platform/hostapi/host_calls.h"
 #include "plugin/checker/doccheck.h"
 #include "tests/support/host_session.h"

@@ -41,13 +41,20 @@ int main(int argc, char** argv) {
     const char* name;
     fixtures::PdfSpec spec;
   } pdfs[] = {
-      {"plain.pdf", {MarkInfo::kMissing, std::nullopt, false, false, false, ""}},
-      {"tagged-ids.pdf", {MarkInfo::kMarkedTrue, packet, false, false, false, ""}},
-      {"flate-ids.pdf", {MarkInfo::kMarkedTrue, elements, true, false, false, ""}},
-      {"cut-flate.pdf", {MarkInfo::kMarkedFalse, packet, true, true, false, ""}},
-      {"objstm.pdf", {MarkInfo::kMarkedTrue, packet, false, false, true, ""}},
-      {"marked-array.pdf", {MarkInfo::kArray, fixtures::Utf16LeWithBom(packet), false, false, false, ""}},
-      {"encrypted.pdf", {MarkInfo::kMarkedTrue, packet, false, false, false, "secret"}},
+      {"plain.pdf",
+       {MarkInfo::kMissing, std::nullopt, false, false, std::nullopt, "/FlateDecode", false, ""}},
+      {"tagged-ids.pdf",
+       {MarkInfo::kMarkedTrue, packet, false, false, std::nullopt, "/FlateDecode", false, ""}},
+      {"flate-ids.pdf",
+       {MarkInfo::kMarkedTrue, elements, true, false, std::nullopt, "/FlateDecode", false, ""}},
+      {"cut-flate.pdf",
+       {MarkInfo::kMarkedFalse, packet, true, true, std::nullopt, "/FlateDecode", false, ""}},
+      {"objstm.pdf", {MarkInfo::kMarkedTrue, packet, false, false, std::nullopt, "/FlateDecode", true, ""}},
+      {"marked-array.pdf",
+       {MarkInfo::kArray, fixtures::Utf16LeWithBom(packet), false, false, std::nullopt, "/FlateDecode", false,
+        ""}},
+      {"encrypted.pdf",
+       {MarkInfo::kMarkedTrue, packet, false, false, std::nullopt, "/FlateDecode", false, "secret"}},
   };
   for (const Seed& seed : pdfs) fixtures::WritePdf(dir / seed.name, seed.spec);
 

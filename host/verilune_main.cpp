@@ -8,6 +8,13 @@
 #include <system_error>
 #include <vector>
 
+#include "contract/command.h"
+#include "contract/messages.h"
+#include "host/app/host_application.h"
+#include "host/app/install_layout.h"
+#include "host/app/plugin_start.h"
+#include "host/app/process_env.h"
+#include "host/app/utf8_path.h"
 #include "host/cli/cli_driver.h"
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
@@ -15,19 +22,12 @@
 #include "host/cli/command_line.h"
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
-#include "host/confinement.h"
+#include "host/confine/confinement.h"
 #include "host/gui/window_entry.h"
-#include "host/host_application.h"
-#include "host/install_layout.h"
-#include "host/plugin_start.h"
-#include "host/process_env.h"
-#include "host/utf8_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kCommandName[] = "VANT:Verilune";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "verilune: %s\nTry 'verilune --help'.\n", message.c_str());
@@ -69,14 +69,13 @@ bool SubfoldersHoldPdf(const std::string& folder) {
 void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::string& csv) {
   const std::optional<host::DialogChoice>& choice = driver.choice();
   if (!choice) return;
-  if (choice->source == host::CliSource::kFolder && driver.filesProcessed() == 0) {
+  if (choice->source == host::RunSource::kFolder && driver.filesProcessed() == 0) {
     std::fprintf(stderr, "verilune: no PDF files in '%s'\n", choice->path.c_str());
     if (!choice->subfolders && SubfoldersHoldPdf(choice->path))
       std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
   }
   bool reportWritten = false;
-  for (const std::string& message : driver.messages())
-    reportWritten |= message == "CSV export completed successfully!";
+  for (const std::string& message : driver.messages()) reportWritten |= message == contract::kCsvExported;
   if (choice->openReport && reportWritten && !openerFound) {
     std::fprintf(stderr, "verilune: warning: no program could be started to open '%s'\n", csv.c_str());
   }
@@ -84,7 +83,7 @@ void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::stri
 
 // A report named by a link would be written wherever the link points, and
 // confined, the grant would follow it there.
-std::optional<std::string> LinkedReport(const host::CliOptions& options) {
+std::optional<std::string> LinkedReport(const host::RunRequest& options) {
   for (const std::string* report : {&options.csv, &options.json, &options.html}) {
     std::error_code ec;
     if (!report->empty() && *report != "-" && fs::is_symlink(host::PathFromUtf8(*report), ec)) return *report;
@@ -92,7 +91,7 @@ std::optional<std::string> LinkedReport(const host::CliOptions& options) {
   return std::nullopt;
 }
 
-int Run(const host::CliOptions& options) {
+int Run(const host::RunRequest& options) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = host::RunningProgramPath().parent_path();
   std::string chosen = options.pluginsDir;
@@ -148,7 +147,7 @@ int Run(const host::CliOptions& options) {
   if (options.protectedMode) {
     host::ConfinementRoots roots;
     roots.read = {programFolder.parent_path(), pluginsFolder};
-    for (const host::CliSourceChoice& choice : options.sources) {
+    for (const host::RunSourceChoice& choice : options.sources) {
       if (!choice.path.empty()) roots.read.push_back(choice.path);
     }
     if (!report.empty()) roots.files.push_back(report);
@@ -160,7 +159,7 @@ int Run(const host::CliOptions& options) {
     }
     // The remembered source lies where the confined plug-in may not look: it
     // would find nothing and report that as a success.
-    if (confinement.confined && options.source == host::CliSource::kRemembered && !options.menus) {
+    if (confinement.confined && options.source == host::RunSource::kRemembered && !options.menus) {
       return UsageError(
           "--protected-mode lets the plug-in read only the source named here: give PATH, --file, --folder or "
           "--active");
@@ -175,7 +174,7 @@ int Run(const host::CliOptions& options) {
 
   host::ExitStatus status = host::kExitSuccess;
   for (size_t i = 0; i < reports.SourceCount(); ++i) {
-    const host::CliOptions one = reports.SourceOptions(i);
+    const host::RunRequest one = reports.SourceOptions(i);
     if (i > 0) {
       driver->Unwatch();
       driver.emplace(one, information, stderr, host::StandardErrorIsTerminal());
@@ -185,12 +184,12 @@ int Run(const host::CliOptions& options) {
     if (host::WantsReport(options))
       driver->OnInterrupt([&reports, &driver] { return reports.FinishInterrupted(*driver); });
     reports.BeginSource(*driver);
-    if (one.source == host::CliSource::kActive) {
+    if (one.source == host::RunSource::kActive) {
       std::string error;
       if (!app.OpenDocument(one.path, &error)) return Failure(error);
     }
     const int64_t failedBefore = reports.summary().failed;
-    if (!app.ChooseCommand(kCommandName)) {
+    if (!app.ChooseCommand(contract::kCommandName)) {
       return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                      "' offers the command Extensions > Vantrel > Verilune...");
     }
@@ -202,7 +201,7 @@ int Run(const host::CliOptions& options) {
     app.opens().Settle();
     reports.EndSource(*driver);
     status = host::Worse(status, driver->status());
-    if (one.source == host::CliSource::kFile && host::WantsReport(one) && status == host::kExitSuccess &&
+    if (one.source == host::RunSource::kFile && host::WantsReport(one) && status == host::kExitSuccess &&
         (reports.summary().failed > failedBefore || (pluginWritesCsv && !ReportHasRows(options.csv)))) {
       // The journal named it with its reason, unless the plug-in never got as
       // far as asking the host to open it.

@@ -4,17 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "contract/dialog_ids.h"
+#include "contract/messages.h"
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
-#include "host/verilune_dialog_controls.h"
 
 namespace host {
 namespace {
 
 constexpr int32_t kIdOk = 1;
-
-constexpr std::string_view kNotCreated = "The CSV file could not be created:\n";
-constexpr std::string_view kSummary = "Processing complete.\nFiles processed: ";
 
 const VuiControl* FindControl(const VuiDialog& dialog, int32_t id) {
   for (int32_t i = 0; i < dialog.controlCount; ++i) {
@@ -35,39 +33,39 @@ std::string Text(const VuiDialog& dialog, int32_t id) {
 
 }  // namespace
 
-CliDriver::CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
+CliDriver::CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, bool terminal)
     : out_(out), err_(err), progress_(err, terminal), csv_(options.csv) {
   auto click = [&](int32_t id) { script_.push_back({VuiInputClick, id, 0, {}}); };
   auto type = [&](int32_t id, const std::string& text) { script_.push_back({VuiInputText, id, 0, text}); };
   auto check = [&](int32_t id, bool on) { script_.push_back({VuiInputCheck, id, on ? 1 : 0, {}}); };
   const bool message = options.csv.empty();
   switch (options.source) {
-    case CliSource::kFile:
-      click(kRadioFile);
-      type(kEditFile, options.path);
-      check(kCheckShowInAlert, message);
-      check(kCheckOpenCsv, options.open.value_or(false));
+    case RunSource::kFile:
+      click(contract::kRadioFile);
+      type(contract::kEditFile, options.path);
+      check(contract::kCheckShowInAlert, message);
+      check(contract::kCheckOpenCsv, options.open.value_or(false));
       break;
-    case CliSource::kFolder:
-      click(kRadioFolder);
-      type(kEditFolder, options.path);
-      check(kCheckSubfolders, options.recursive.value_or(false));
-      check(kCheckOpenCsv, options.open.value_or(false));
+    case RunSource::kFolder:
+      click(contract::kRadioFolder);
+      type(contract::kEditFolder, options.path);
+      check(contract::kCheckSubfolders, options.recursive.value_or(false));
+      check(contract::kCheckOpenCsv, options.open.value_or(false));
       break;
-    case CliSource::kActive:
-      click(kRadioCurrentPdf);
-      check(kCheckShowInAlert, message);
-      check(kCheckOpenCsv, options.open.value_or(false));
+    case RunSource::kActive:
+      click(contract::kRadioCurrentPdf);
+      check(contract::kCheckShowInAlert, message);
+      check(contract::kCheckOpenCsv, options.open.value_or(false));
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       remembered_ = true;
       // As reopening the dialog: only what was asked for changes.
-      if (!message) check(kCheckShowInAlert, false);
-      if (options.recursive) check(kCheckSubfolders, *options.recursive);
-      if (options.open) check(kCheckOpenCsv, *options.open);
+      if (!message) check(contract::kCheckShowInAlert, false);
+      if (options.recursive) check(contract::kCheckSubfolders, *options.recursive);
+      if (options.open) check(contract::kCheckOpenCsv, *options.open);
       break;
   }
-  click(kButtonRun);
+  click(contract::kButtonRun);
   script_.push_back({VuiInputClose, -1, 0, {}});
 
   VuiDriver driver{};
@@ -110,32 +108,32 @@ void CliDriver::PrintError(const std::string& line) {
 
 void CliDriver::NoteChoice(const VuiDialog& dialog) {
   DialogChoice choice;
-  if (Checked(dialog, kRadioFile)) {
-    choice.source = CliSource::kFile;
-    choice.path = Text(dialog, kEditFile);
-  } else if (Checked(dialog, kRadioFolder)) {
-    choice.source = CliSource::kFolder;
-    choice.path = Text(dialog, kEditFolder);
-  } else if (Checked(dialog, kRadioCurrentPdf)) {
-    choice.source = CliSource::kActive;
+  if (Checked(dialog, contract::kRadioFile)) {
+    choice.source = RunSource::kFile;
+    choice.path = Text(dialog, contract::kEditFile);
+  } else if (Checked(dialog, contract::kRadioFolder)) {
+    choice.source = RunSource::kFolder;
+    choice.path = Text(dialog, contract::kEditFolder);
+  } else if (Checked(dialog, contract::kRadioCurrentPdf)) {
+    choice.source = RunSource::kActive;
   }
-  choice.subfolders = Checked(dialog, kCheckSubfolders);
-  choice.openReport = Checked(dialog, kCheckOpenCsv);
+  choice.subfolders = Checked(dialog, contract::kCheckSubfolders);
+  choice.openReport = Checked(dialog, contract::kCheckOpenCsv);
   choice_ = choice;
   if (!remembered_) return;
   // A rerun says what it reruns, before anything of it is shown.
   switch (choice.source) {
-    case CliSource::kFile:
+    case RunSource::kFile:
       PrintError("verilune: rerunning file '" + choice.path + "'");
       break;
-    case CliSource::kFolder:
+    case RunSource::kFolder:
       PrintError("verilune: rerunning folder '" + choice.path + "'" +
                  (choice.subfolders ? " with subfolders" : " without subfolders"));
       break;
-    case CliSource::kActive:
+    case RunSource::kActive:
       PrintError("verilune: rerunning with the active document");
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       break;
   }
 }
@@ -175,7 +173,7 @@ int32_t CliDriver::NextInput(void* context, const VuiDialog* dialog, VuiInput* i
   auto* self = static_cast<CliDriver*>(context);
   if (self->next_ >= self->script_.size()) return 0;
   const Step& step = self->script_[self->next_++];
-  if (step.kind == VuiInputClick && step.controlId == kButtonRun && dialog != nullptr)
+  if (step.kind == VuiInputClick && step.controlId == contract::kButtonRun && dialog != nullptr)
     self->NoteChoice(*dialog);
   *input = VuiInput{step.kind, step.controlId, step.value,
                     step.kind == VuiInputText ? step.text.c_str() : nullptr};
@@ -184,7 +182,7 @@ int32_t CliDriver::NextInput(void* context, const VuiDialog* dialog, VuiInput* i
 
 void CliDriver::ControlChanged(void* context, const VuiDialog*, const VuiControl* control) {
   auto* self = static_cast<CliDriver*>(context);
-  if (control->id == kProgress) {
+  if (control->id == contract::kProgress) {
     self->BatchShown(control->visible != 0, control->rangeHigh);
     if (!control->visible) {
       self->progress_.Clear();
@@ -192,7 +190,7 @@ void CliDriver::ControlChanged(void* context, const VuiDialog*, const VuiControl
     }
     self->progress_.SetRange(control->rangeLow, control->rangeHigh);
     self->progress_.SetPosition(control->position);
-  } else if (control->id == kStatusLine && control->visible) {
+  } else if (control->id == contract::kStatusLine && control->visible) {
     self->progress_.SetStatus(control->text != nullptr ? control->text : "");
   }
 }
@@ -210,14 +208,18 @@ int32_t CliDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
   }
   self->status_ = Worse(self->status_, route.status);
   self->messages_.push_back(text);
-  if (text.starts_with(kNotCreated)) {
-    const std::string path =
-        text.substr(kNotCreated.size(), text.find('\n', kNotCreated.size()) - kNotCreated.size());
+  if (text.starts_with(contract::kCsvNotCreated)) {
+    const size_t from = contract::kCsvNotCreated.size();
+    const std::string path = text.substr(from, text.find('\n', from) - from);
     if (const std::string why = WhyFileCannotBeWritten(path); !why.empty())
       self->PrintError("verilune: cannot create '" + path + "': " + why);
   }
-  if (text.starts_with(kSummary))
-    self->filesProcessed_ = std::strtol(text.c_str() + kSummary.size(), nullptr, 10);
+  if (text.starts_with(contract::kSummaryTitle)) {
+    // The counts follow in a NUL-terminated text, so strtol may read on.
+    const std::string_view counts = std::string_view(text).substr(contract::kSummaryTitle.size());
+    if (counts.starts_with(contract::kSummaryProcessed))
+      self->filesProcessed_ = std::strtol(counts.data() + contract::kSummaryProcessed.size(), nullptr, 10);
+  }
   return kIdOk;
 }
 

@@ -13,14 +13,14 @@
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/progress_line.h"
-#include "host/open_journal.h"
+#include "host/model/open_journal.h"
 #include "platform/ui/ui_driver.h"
 
 namespace host {
 
 // What the dialog was set to when the run started, read from its controls.
 struct DialogChoice {
-  CliSource source = CliSource::kRemembered;  // kRemembered: none of the three
+  RunSource source = RunSource::kRemembered;  // kRemembered: none of the three
   std::string path;                           // the file or folder edit box
   bool subfolders = false;
   bool openReport = false;
@@ -31,7 +31,7 @@ class CliDriver {
   // Installs itself as the process's UI driver until destroyed. Messages go
   // to `out` (information) and `err` (warnings, errors); the progress line
   // to `err` when `terminal`.
-  CliDriver(const CliOptions& options, std::FILE* out, std::FILE* err, bool terminal);
+  CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, bool terminal);
   ~CliDriver();
   CliDriver(const CliDriver&) = delete;
   CliDriver& operator=(const CliDriver&) = delete;

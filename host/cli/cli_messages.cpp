@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "contract/messages.h"
+
 namespace host {
 namespace {
 
@@ -15,20 +17,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 // The validation messages of the run controller: the run did not start.
-constexpr std::string_view kValidation[] = {
-    "No active PDF in Acrobat. Please open a PDF or select File/Folder option.",
-    "Please select a PDF file.",
-    "Please select a folder.",
-};
-constexpr std::string_view kFailedToOpen = "Failed to open or process the PDF.";
-constexpr std::string_view kSummary = "Processing complete.\n";
-constexpr std::string_view kFailedCount = "\nFailed to open: ";
+constexpr std::string_view kValidation[] = {contract::kNoActivePdf, contract::kSelectFile,
+                                            contract::kSelectFolder};
 
 // Whether a folder summary counts files that failed to open.
 bool SummaryHasFailures(std::string_view text) {
-  const size_t at = text.rfind(kFailedCount);
+  const size_t at = text.rfind(contract::kSummaryFailed);
   if (at == std::string_view::npos) return false;
-  const std::string count(text.substr(at + kFailedCount.size()));
+  const std::string count(text.substr(at + contract::kSummaryFailed.size()));
   return std::strtol(count.c_str(), nullptr, 10) > 0;
 }
 
@@ -41,9 +37,11 @@ MessageRoute RouteMessage(std::string_view text, uint32_t type) {
   for (std::string_view validation : kValidation) {
     if (text == validation) return {false, kExitUsage};
   }
-  if (text == kFailedToOpen) return {false, kExitFailure};
-  if (StartsWith(text, kSummary)) return {true, SummaryHasFailures(text) ? kExitFailure : kExitSuccess};
-  if (StartsWith(text, "Tagged: ") || StartsWith(text, "File: ")) return {true, kExitSuccess};
+  if (text == contract::kOpenFailed) return {false, kExitFailure};
+  if (StartsWith(text, contract::kSummaryTitle))
+    return {true, SummaryHasFailures(text) ? kExitFailure : kExitSuccess};
+  if (StartsWith(text, contract::kResultTagged) || StartsWith(text, contract::kResultFile))
+    return {true, kExitSuccess};
   // Anything else the plug-in warns about is passed on as a warning.
   return {false, kExitSuccess};
 }

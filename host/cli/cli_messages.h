@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace host {
+#include "host/app/exit_status.h"
 
-enum ExitStatus : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+namespace host {
 
 struct MessageRoute {
   bool toStandardOutput;  // information; otherwise a warning or an error
@@ -17,13 +17,6 @@ struct MessageRoute {
 
 // `text` and `type` (the MB_ bits) of one message box shown by the plug-in.
 MessageRoute RouteMessage(std::string_view text, uint32_t type);
-
-// The exit status of a run whose messages called for `a` and `b`: usage
-// outranks failure, failure outranks success.
-inline ExitStatus Worse(ExitStatus a, ExitStatus b) {
-  return a > b ? a : b;
-}
-
 }  // namespace host
 
 #endif  // HOST_CLI_CLI_MESSAGES_H_

@@ -5,7 +5,7 @@
 #include <span>
 #include <system_error>
 
-#include "host/utf8_path.h"
+#include "host/app/utf8_path.h"
 
 namespace host {
 namespace {
@@ -26,7 +26,7 @@ struct ParseState {
   int sources = 0;
 
   // The first source is the dialog's; every one runs in turn.
-  void SetSource(CliSource source, const std::string& path) {
+  void SetSource(RunSource source, const std::string& path) {
     if (sources++ == 0) {
       parse.options.source = source;
       parse.options.path = path;
@@ -54,11 +54,11 @@ struct OptionRow {
 
 void SourceFromPath(ParseState& state, const std::string& path) {
   std::error_code ec;
-  state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? CliSource::kFolder : CliSource::kFile,
+  state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? RunSource::kFolder : RunSource::kFile,
                   Absolute(path));
 }
 
-CliOptions& Options(ParseState& state) {
+RunRequest& Options(ParseState& state) {
   return state.parse.options;
 }
 
@@ -69,17 +69,17 @@ const OptionRow kSourceRows[] = {
      nullptr},
     {nullptr, "--file", "PDF", "check one PDF file\n",
      [](ParseState& s, const std::string&, const std::string& v) {
-       s.SetSource(CliSource::kFile, Absolute(v));
+       s.SetSource(RunSource::kFile, Absolute(v));
      }},
     {nullptr, "--folder", "DIR",
      "check every PDF file of a folder, each folder's entries\n"
      "in name order (letter case ignored first)\n",
      [](ParseState& s, const std::string&, const std::string& v) {
-       s.SetSource(CliSource::kFolder, Absolute(v));
+       s.SetSource(RunSource::kFolder, Absolute(v));
      }},
     {nullptr, "--active", "PDF", "open PDF in the host and check it as the active document\n",
      [](ParseState& s, const std::string&, const std::string& v) {
-       s.SetSource(CliSource::kActive, Absolute(v));
+       s.SetSource(RunSource::kActive, Absolute(v));
      }},
 };
 
@@ -247,10 +247,10 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!error.empty()) return state.parse;
-  const CliOptions& o = state.parse.options;
+  const RunRequest& o = state.parse.options;
   const int toStandardOutput = (o.csv == "-") + (o.json == "-") + (o.html == "-");
   bool active = false;
-  for (const CliSourceChoice& choice : o.sources) active = active || choice.source == CliSource::kActive;
+  for (const RunSourceChoice& choice : o.sources) active = active || choice.source == RunSource::kActive;
   if (toStandardOutput > 1) {
     error = "only one report can go to standard output ('-')";
   } else if (state.sources > 1 && active) {
@@ -274,7 +274,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   return state.parse;
 }
 
-bool WantsReport(const CliOptions& options) {
+bool WantsReport(const RunRequest& options) {
   return !options.csv.empty() || !options.json.empty() || !options.html.empty();
 }
 
@@ -299,7 +299,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string CheckReportPath(const CliOptions& options) {
+std::string CheckReportPath(const RunRequest& options) {
   struct Target {
     const char* kind;
     const char* ending;
@@ -312,8 +312,8 @@ std::string CheckReportPath(const CliOptions& options) {
     // Standard output replaces nothing.
     if (target->empty() || *target == "-") continue;
     const std::string& report = *target;
-    for (const CliSourceChoice& source : options.sources) {
-      const bool checkedFile = source.source == CliSource::kFile || source.source == CliSource::kActive;
+    for (const RunSourceChoice& source : options.sources) {
+      const bool checkedFile = source.source == RunSource::kFile || source.source == RunSource::kActive;
       if (checkedFile && !source.path.empty() && SameFile(report, source.path)) {
         return std::string("the ") + kind + " '" + report +
                "' would replace the file being checked; name another report";
@@ -333,9 +333,9 @@ std::string CheckReportPath(const CliOptions& options) {
   return {};
 }
 
-std::string CheckSourcePaths(const CliOptions& options) {
-  for (const CliSourceChoice& choice : options.sources) {
-    CliOptions one = options;
+std::string CheckSourcePaths(const RunRequest& options) {
+  for (const RunSourceChoice& choice : options.sources) {
+    RunRequest one = options;
     one.source = choice.source;
     one.path = choice.path;
     one.sources.clear();
@@ -343,24 +343,24 @@ std::string CheckSourcePaths(const CliOptions& options) {
   }
   std::error_code ec;
   switch (options.source) {
-    case CliSource::kFile:
+    case RunSource::kFile:
       if (!options.path.empty() && fs::is_directory(PathFromUtf8(options.path), ec)) {
         return "--file wants a PDF file, but '" + options.path + "' is a folder (use --folder)";
       }
       break;
-    case CliSource::kFolder:
+    case RunSource::kFolder:
       if (!options.path.empty() && !fs::is_directory(PathFromUtf8(options.path), ec)) {
         return fs::exists(PathFromUtf8(options.path), ec)
                    ? "--folder wants a folder, but '" + options.path + "' is not one"
                    : "no such folder: '" + options.path + "'";
       }
       break;
-    case CliSource::kActive:
+    case RunSource::kActive:
       if (!options.path.empty() && fs::is_directory(PathFromUtf8(options.path), ec)) {
         return "--active wants a PDF file, but '" + options.path + "' is a folder";
       }
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       break;
   }
   return {};

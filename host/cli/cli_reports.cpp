@@ -3,30 +3,27 @@
 #include <random>
 #include <system_error>
 
+#include "contract/messages.h"
+#include "host/app/utf8_path.h"
 #include "host/reports/csv_report.h"
 #include "host/reports/html_report.h"
 #include "host/reports/json_report.h"
 #include "host/reports/report_platform.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The plug-in's message when it could not create its CSV report: it then
-// wrote no rows, and the file named may hold an older report.
-constexpr std::string_view kCsvNotCreated = "The CSV file could not be created:";
-
-reports::SourceKind KindOf(CliSource source) {
+reports::SourceKind KindOf(RunSource source) {
   switch (source) {
-    case CliSource::kFile:
+    case RunSource::kFile:
       return reports::SourceKind::kFile;
-    case CliSource::kFolder:
+    case RunSource::kFolder:
       return reports::SourceKind::kFolder;
-    case CliSource::kActive:
+    case RunSource::kActive:
       return reports::SourceKind::kActive;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       break;
   }
   return reports::SourceKind::kRemembered;
@@ -41,7 +38,7 @@ fs::path SpoolFile() {
 
 }  // namespace
 
-CliReports::CliReports(const CliOptions& options) : options_(options) {
+CliReports::CliReports(const RunRequest& options) : options_(options) {
   // The plug-in's own file can be read back only when it is a plain file
   // (not, say, a device); otherwise the host's reports need the spool.
   std::error_code ec;
@@ -54,8 +51,8 @@ CliReports::CliReports(const CliOptions& options) : options_(options) {
   // With the plug-in's CSV alone, only a single file's failure needs the
   // record (a folder's summary tells its own).
   bool singleFile = false;
-  for (const CliSourceChoice& choice : options.sources)
-    singleFile = singleFile || choice.source == CliSource::kFile;
+  for (const RunSourceChoice& choice : options.sources)
+    singleFile = singleFile || choice.source == RunSource::kFile;
   recording_ = spooled_ || (csvReadable && (hostReports || singleFile));
 }
 
@@ -100,7 +97,7 @@ bool CliReports::Open(const std::string& version, std::string* error) {
   run.tool = "verilune";
   run.version = version;
   if (options_.sources.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
-  for (const CliSourceChoice& choice : options_.sources)
+  for (const RunSourceChoice& choice : options_.sources)
     run.sources.push_back({KindOf(choice.source), choice.path});
   run.recursive = options_.recursive.value_or(false);
   run.protectedMode = options_.protectedMode;
@@ -112,8 +109,8 @@ size_t CliReports::SourceCount() const {
   return options_.sources.empty() ? 1 : options_.sources.size();
 }
 
-CliOptions CliReports::SourceOptions(size_t index) const {
-  CliOptions one = options_;
+RunRequest CliReports::SourceOptions(size_t index) const {
+  RunRequest one = options_;
   if (!options_.sources.empty()) {
     one.source = options_.sources[index].source;
     one.path = options_.sources[index].path;
@@ -144,7 +141,8 @@ void CliReports::EndSource(const CliDriver& driver) {
   if (!recording_) return;
   bool written = driver.reportPicked();
   for (const std::string& message : driver.messages()) {
-    if (message.rfind(kCsvNotCreated, 0) == 0) written = false;
+    // The plug-in then wrote no rows; the file named may hold an older report.
+    if (message.rfind(contract::kCsvNotCreated, 0) == 0) written = false;
   }
   recorder_->EndSource(written);
   std::error_code ec;
@@ -184,9 +182,7 @@ const reports::ReportSummary& CliReports::summary() const {
 }
 
 std::string CliReports::SummaryText(const reports::ReportSummary& s) {
-  return "Processing complete.\nFiles processed: " + std::to_string(s.processed) +
-         "\nTagged: " + std::to_string(s.tagged) + "\nPDF/UA compliant: " + std::to_string(s.pdfUa) +
-         "\nPDF/A compliant: " + std::to_string(s.pdfA) + "\nFailed to open: " + std::to_string(s.failed);
+  return contract::FolderSummary(s.processed, s.tagged, s.pdfUa, s.pdfA, s.failed);
 }
 
 void CliReports::Watch(OpenJournal& journal) {

@@ -16,21 +16,21 @@
 
 #include "host/cli/cli_driver.h"
 #include "host/cli/cli_options.h"
-#include "host/open_journal.h"
+#include "host/model/open_journal.h"
 #include "host/reports/run_recorder.h"
 
 namespace host {
 
 class CliReports {
  public:
-  explicit CliReports(const CliOptions& options);
+  explicit CliReports(const RunRequest& options);
   ~CliReports();
 
   // Creates the host's own reports; false with `error` for the user.
   bool Open(const std::string& version, std::string* error);
 
   // The options for the `index`-th source's run through the dialog.
-  CliOptions SourceOptions(size_t index) const;
+  RunRequest SourceOptions(size_t index) const;
   size_t SourceCount() const;
 
   // The plug-in's messages of success and its summaries are the host's to
@@ -56,7 +56,7 @@ class CliReports {
   void Watch(OpenJournal& journal);
 
  private:
-  CliOptions options_;
+  RunRequest options_;
   bool recording_ = false;
   bool spooled_ = false;
   std::filesystem::path spool_;

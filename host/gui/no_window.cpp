@@ -1,7 +1,7 @@
 // A build without a windowing host.
 #include <cstdio>
 
-#include "host/cli/cli_messages.h"
+#include "host/app/exit_status.h"
 #include "host/gui/window_entry.h"
 
 namespace host::gui {

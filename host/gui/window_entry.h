@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "host/cli/cli_options.h"
+#include "host/app/run_request.h"
 
 namespace host::gui {
 
 struct WindowRequest {
-  CliOptions options;
+  RunRequest options;
   std::filesystem::path pluginsFolder;
   std::filesystem::path programFolder;
 };

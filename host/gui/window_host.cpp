@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <map>
 
-#include "host/utf8_path.h"
-#include "host/verilune_dialog_controls.h"
+#include "contract/command.h"
+#include "contract/dialog_ids.h"
+#include "host/app/utf8_path.h"
 #include "platform/hostapi/hft.h"
 #include "platform/ui/ui_driver.h"
 
@@ -21,22 +22,22 @@ MenuItemView View(const MenuBar::Entry& entry, std::map<std::string, size_t>& se
 
 }  // namespace
 
-std::vector<DialogStep> Preselection(const CliOptions& options) {
+std::vector<DialogStep> Preselection(const RunRequest& options) {
   std::vector<DialogStep> steps;
   switch (options.source) {
-    case CliSource::kFile:
-      steps.push_back({VuiInputClick, kRadioFile, 0, {}});
-      steps.push_back({VuiInputText, kEditFile, 0, options.path});
+    case RunSource::kFile:
+      steps.push_back({VuiInputClick, contract::kRadioFile, 0, {}});
+      steps.push_back({VuiInputText, contract::kEditFile, 0, options.path});
       break;
-    case CliSource::kFolder:
-      steps.push_back({VuiInputClick, kRadioFolder, 0, {}});
-      steps.push_back({VuiInputText, kEditFolder, 0, options.path});
-      if (options.recursive) steps.push_back({VuiInputCheck, kCheckSubfolders, 1, {}});
+    case RunSource::kFolder:
+      steps.push_back({VuiInputClick, contract::kRadioFolder, 0, {}});
+      steps.push_back({VuiInputText, contract::kEditFolder, 0, options.path});
+      if (options.recursive) steps.push_back({VuiInputCheck, contract::kCheckSubfolders, 1, {}});
       break;
-    case CliSource::kActive:
-      steps.push_back({VuiInputClick, kRadioCurrentPdf, 0, {}});
+    case RunSource::kActive:
+      steps.push_back({VuiInputClick, contract::kRadioCurrentPdf, 0, {}});
       break;
-    case CliSource::kRemembered:
+    case RunSource::kRemembered:
       break;
   }
   return steps;
@@ -58,11 +59,11 @@ bool WindowHost::Choose(const MenuItemView& item) {
 }
 
 bool WindowHost::HasVerilune() {
-  return !app_.server().menus().FindItems(kVeriluneCommand).empty();
+  return !app_.server().menus().FindItems(contract::kCommandName).empty();
 }
 
 bool WindowHost::ChooseVerilune() {
-  return app_.ChooseCommand(kVeriluneCommand);
+  return app_.ChooseCommand(contract::kCommandName);
 }
 
 OpenOutcome WindowHost::OpenWithPicker(std::string* error) {

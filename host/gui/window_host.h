@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/cli_options.h"
-#include "host/host_application.h"
+#include "host/app/host_application.h"
+#include "host/app/run_request.h"
 
 namespace host::gui {
-
-// The plug-in's menu command the window opens at once.
-inline constexpr char kVeriluneCommand[] = "VANT:Verilune";
 
 struct MenuItemView {
   std::string title;
@@ -43,7 +40,7 @@ struct DialogStep {
 // and fills its path, a folder selects Folder, fills its path and, with
 // --recursive, checks Include Subfolders; --active selects Current PDF.
 // Nothing for a run without a source: the dialog opens as remembered.
-std::vector<DialogStep> Preselection(const CliOptions& options);
+std::vector<DialogStep> Preselection(const RunRequest& options);
 
 enum class OpenOutcome { kOpened, kCancelled, kFailed };
 

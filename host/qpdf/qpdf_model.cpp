@@ -7,8 +7,8 @@
 #include <deque>
 #include <new>
 
-#include "host/host_failure.h"
-#include "host/metadata_failure.h"
+#include "host/model/host_failure.h"
+#include "host/model/metadata_failure.h"
 #include "host/qpdf/block_input_source.h"
 #include "host/qpdf/bounded_sink.h"
 

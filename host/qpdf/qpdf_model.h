@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "host/pdf_model.h"
+#include "host/model/pdf_model.h"
 
 namespace host {
 

@@ -5,6 +5,9 @@
 #define HOST_REPORTS_CSV_REPORT_H_
 
 #include <memory>
+#include <string>
+
+#include "contract/csv.h"
 
 #include "host/reports/report_output.h"
 #include "host/reports/report_writer.h"
@@ -12,8 +15,7 @@
 namespace reports {
 
 // The plug-in's header line, with its line end.
-inline constexpr std::string_view kCsvHeader =
-    "File Path,Tagged Status,PDF/UA Compliance,PDF/A Compliance\r\n";
+inline const std::string kCsvHeader = std::string(contract::kCsvHeader) + std::string(contract::kCsvLineEnd);
 
 class CsvReportWriter : public ReportWriter {
  public:

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/app/utf8_path.h"
 #include "host/reports/report_platform.h"
-#include "host/utf8_path.h"
 
 namespace reports {
 

@@ -1,12 +1,12 @@
 #include "host/reports/run_recorder.h"
 
+#include "contract/csv.h"
+
 namespace reports {
 namespace {
 
-constexpr size_t kCsvFields = 4;
-
 std::optional<std::string> Declared(const std::string& value) {
-  if (value == "No") return std::nullopt;
+  if (value == contract::kNotIdentified) return std::nullopt;
   return value;
 }
 
@@ -63,13 +63,13 @@ size_t RunRecorder::ReadRows() {
 
 void RunRecorder::TakeRow(const CsvRecord& row) {
   FileRecord record;
-  record.path = row.fields.empty() ? std::string() : row.fields[0];
+  record.path = row.fields.empty() ? std::string() : row.fields[contract::kCsvPath];
   record.opened = true;
   record.checked = true;
-  if (row.fields.size() >= kCsvFields) {
-    record.tagged = row.fields[1] == "Yes";
-    record.pdfUa = Declared(row.fields[2]);
-    record.pdfA = Declared(row.fields[3]);
+  if (row.fields.size() >= contract::kCsvColumns) {
+    record.tagged = row.fields[contract::kCsvTagged] == contract::kYes;
+    record.pdfUa = Declared(row.fields[contract::kCsvPdfUa]);
+    record.pdfA = Declared(row.fields[contract::kCsvPdfA]);
   }
   Emit(record, &row);
 }

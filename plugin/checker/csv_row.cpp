@@ -1,5 +1,6 @@
 #include "plugin/checker/csv_row.h"
 
+#include "contract/csv.h"
 #include "plugin/checker/run_text.h"
 
 namespace csvreport {
@@ -16,13 +17,13 @@ std::string Field(std::string_view field) {
 }
 
 void WriteHeader(std::ostream& out) {
-  out << kHeader << kLineEnd;
+  out << contract::kCsvHeader << contract::kCsvLineEnd;
 }
 
 void WriteRow(std::ostream& out, std::string_view path, bool tagged, std::string_view pdfUa,
               std::string_view pdfA) {
   out << Field(path) << ',' << runtext::YesNo(tagged) << ',' << Field(pdfUa) << ',' << Field(pdfA)
-      << kLineEnd;
+      << contract::kCsvLineEnd;
 }
 
 }  // namespace csvreport

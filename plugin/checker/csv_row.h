@@ -8,11 +8,6 @@
 
 namespace csvreport {
 
-inline constexpr std::string_view kHeader = "File Path,Tagged Status,PDF/UA Compliance,PDF/A Compliance";
-
-// Every line ends so, whatever the platform's text mode would write.
-inline constexpr std::string_view kLineEnd = "\r\n";
-
 // `field` as it is, or, when it holds a comma, a double quote, CR or LF,
 // enclosed in double quotes with each double quote doubled (RFC 4180), so a
 // path with a comma stays one field.

@@ -1,5 +1,6 @@
 #include "plugin/checker/doccheck.h"
 
+#include "contract/csv.h"
 #include "platform/hostapi/host_calls.h"
 
 namespace doccheck {
@@ -37,20 +38,20 @@ std::string XmpText(PDDoc doc) {
 }
 
 std::string PdfUaStatus(PDDoc doc) {
-  if (!IsTagged(doc)) return "No";
+  if (!IsTagged(doc)) return std::string(contract::kNotIdentified);
   const std::string xmp = XmpText(doc);
   const std::string part = FindXmpProperty(xmp, "pdfuaid:part");
   if (!part.empty()) return "PDF/UA-" + part;
   for (const char* name : {"pdfuaid:rev", "pdfuaid:amd", "pdfuaid:corr"}) {
     if (HasXmpProperty(xmp, name)) return "PDF/UA";
   }
-  return "No";
+  return std::string(contract::kNotIdentified);
 }
 
 std::string PdfAStatus(PDDoc doc) {
   const std::string xmp = XmpText(doc);
   const std::string part = FindXmpProperty(xmp, "pdfaid:part");
-  if (part.empty()) return "No";
+  if (part.empty()) return std::string(contract::kNotIdentified);
   std::string level = FindXmpProperty(xmp, "pdfaid:conformance");
   for (char& c : level) c = LowerAscii(c);
   return "PDF/A-" + part + level;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "contract/csv.h"
 #include "platform/printf_format.h"
 
 namespace runtext {
@@ -12,15 +13,12 @@ namespace runtext {
 // printf-style formatting into a string.
 std::string Format(const char* format, ...) VERILUNE_PRINTF(1, 2);
 
-// The one result meaning "not identified", for both standards.
-inline constexpr std::string_view kNotIdentified = "No";
-
 inline bool IsIdentified(std::string_view result) {
-  return result != kNotIdentified;
+  return result != contract::kNotIdentified;
 }
 
 inline const char* YesNo(bool value) {
-  return value ? "Yes" : "No";
+  return value ? contract::kYes : contract::kNo;
 }
 
 }  // namespace runtext

@@ -1,7 +1,7 @@
 // The module's dialog templates, as the resource script would hold them.
 #include "plugin/resources/dialog_templates.h"
 
-#include "plugin/resources/dialog_ids.h"
+#include "contract/dialog_ids.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "contract/command.h"
 #include "platform/hostapi/host_calls.h"
 #include "platform/hostapi/module_tables.h"
 
@@ -86,7 +87,7 @@ bool InstallMenu() {
   }
 
   const ExtensionID owner = hostapi::Tables().extensionId;
-  AVMenuItem command = AVMenuItemNew(kCommandTitle, kCommandName, nullptr, 0, 0, 0, nullptr, owner);
+  AVMenuItem command = AVMenuItemNew(kCommandTitle, contract::kCommandName, nullptr, 0, 0, 0, nullptr, owner);
   if (command == nullptr) {
     AVMenuRelease(extensions);
     return false;

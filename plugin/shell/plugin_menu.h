@@ -9,7 +9,6 @@ inline constexpr char kMakerItemTitle[] = "Vantrel";
 inline constexpr char kMakerItemName[] = "Vantrel";
 inline constexpr char kMakerMenuName[] = "VantrelSubMenu";
 inline constexpr char kCommandTitle[] = "Verilune...";
-inline constexpr char kCommandName[] = "VANT:Verilune";
 
 // Installs the command, creating the maker's submenu if no other plug-in of
 // the maker did, and keeps the submenu in alphabetical order of titles.

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "contract/dialog_ids.h"
 #include "platform/hostapi/host_types.h"
 #include "platform/ui/afx.h"
-#include "plugin/resources/dialog_ids.h"
 
 // Where a run takes its documents from; persisted as SelectedOption.
 enum SourceOption : int32_t { File = 0, Folder = 1, CurrentPdf = 2 };

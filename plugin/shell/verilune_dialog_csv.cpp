@@ -2,6 +2,7 @@
 // and the messages about it.
 #include <fstream>
 
+#include "contract/messages.h"
 #include "platform/hostapi/host_calls.h"
 #include "plugin/checker/csv_row.h"
 #include "plugin/checker/run_text.h"
@@ -24,12 +25,7 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
   // Binary, so the CR LF the rows carry reach the file unchanged everywhere.
   std::ofstream stream(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!stream.is_open()) {
-    MessageBox(
-        runtext::Format("The CSV file could not be created:\n%s\nIt may be open in another application "
-                        "(e.g. Excel).",
-                        path.c_str())
-            .c_str(),
-        kCsvCaption, MB_OK | MB_ICONERROR);
+    MessageBox(contract::CsvNotCreated(path.c_str()).c_str(), kCsvCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   csvreport::WriteHeader(stream);
@@ -49,7 +45,7 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
     return false;
   }
   if (m_openInExcel) sandboxbroker::ShellOpen(path);
-  MessageBox("CSV export completed successfully!", kCsvCaption, MB_OK | MB_ICONINFORMATION);
+  MessageBox(contract::kCsvExported, kCsvCaption, MB_OK | MB_ICONINFORMATION);
   return true;
 }
 

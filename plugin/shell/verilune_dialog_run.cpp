@@ -2,6 +2,7 @@
 // the checks on it, report in a message box or a CSV file, save the settings.
 #include <fstream>
 
+#include "contract/messages.h"
 #include "platform/hostapi/host_calls.h"
 #include "plugin/checker/docaccess.h"
 #include "plugin/checker/doccheck.h"
@@ -16,12 +17,10 @@ void Tell(const std::string& text) {
   AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-constexpr const char* kOpenFailed = "Failed to open or process the PDF.";
-
 void RunCurrentPdf(CVeriluneDialog& dialog) {
   const AVDoc view = AVAppGetActiveDoc();
   if (view == nullptr) {
-    Tell("No active PDF in Acrobat. Please open a PDF or select File/Folder option.");
+    Tell(contract::kNoActivePdf);
     return;
   }
   // The host's own document: its errors are left to the host.
@@ -30,8 +29,7 @@ void RunCurrentPdf(CVeriluneDialog& dialog) {
   const std::string pdfUa = doccheck::PdfUaStatus(doc);
   const std::string pdfA = doccheck::PdfAStatus(doc);
   if (dialog.m_showInAlert) {
-    Tell(runtext::Format("Tagged: %s\nPDF/UA Compliance: %s\nPDF/A Compliance: %s", runtext::YesNo(tagged),
-                         pdfUa.c_str(), pdfA.c_str()));
+    Tell(contract::ActiveResult(runtext::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
   } else {
     dialog.ExportCsv(
         [&](std::ofstream& stream) { dialog.WriteActiveDocumentRow(stream, doc, tagged, pdfUa, pdfA); });
@@ -45,17 +43,16 @@ void ShowFileResult(const CVeriluneDialog& dialog, PDDoc doc) {
   const bool tagged = doccheck::IsTagged(doc);
   const std::string pdfUa = doccheck::PdfUaStatus(doc);
   const std::string pdfA = doccheck::PdfAStatus(doc);
-  Tell(runtext::Format("File: %s\nTagged: %s\nPDF/UA Compliance: %s\nPDF/A Compliance: %s",
-                       dialog.m_filePath.c_str(), runtext::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
+  Tell(contract::FileResult(dialog.m_filePath.c_str(), runtext::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
   shown = true;
   HANDLER
   END_HANDLER
-  if (!shown) Tell(kOpenFailed);
+  if (!shown) Tell(contract::kOpenFailed);
 }
 
 void RunFile(CVeriluneDialog& dialog) {
   if (dialog.m_filePath.empty()) {
-    Tell("Please select a PDF file.");
+    Tell(contract::kSelectFile);
     return;
   }
   if (!dialog.m_showInAlert) {
@@ -69,7 +66,7 @@ void RunFile(CVeriluneDialog& dialog) {
   const PDDoc doc = docaccess::Open(dialog.m_filePath, tempCopy);
   if (doc == nullptr) {
     docaccess::CloseAndCleanUp(nullptr, tempCopy);
-    Tell(kOpenFailed);
+    Tell(contract::kOpenFailed);
   } else {
     // The document stays open while its result is shown.
     ShowFileResult(dialog, doc);
@@ -80,7 +77,7 @@ void RunFile(CVeriluneDialog& dialog) {
 
 void RunFolder(CVeriluneDialog& dialog) {
   if (dialog.m_folderPath.empty()) {
-    Tell("Please select a folder.");
+    Tell(contract::kSelectFolder);
     return;
   }
   dialog.m_processedFiles = dialog.m_taggedCount = dialog.m_pdfUaCount = 0;
@@ -88,11 +85,8 @@ void RunFolder(CVeriluneDialog& dialog) {
   // Counted before the user is asked for the CSV file name.
   dialog.m_totalFiles = dialog.CountPdfFiles(dialog.m_folderPath, dialog.m_includeSubfolders != 0);
   if (dialog.ExportCsv([&](std::ofstream& stream) { dialog.RunFolderBatch(stream); })) {
-    Tell(
-        runtext::Format("Processing complete.\nFiles processed: %d\nTagged: %d\nPDF/UA compliant: %d\nPDF/A "
-                        "compliant: %d\nFailed to open: %d",
-                        dialog.m_processedFiles, dialog.m_taggedCount, dialog.m_pdfUaCount,
-                        dialog.m_pdfACount, dialog.m_failedCount));
+    Tell(contract::FolderSummary(dialog.m_processedFiles, dialog.m_taggedCount, dialog.m_pdfUaCount,
+                                 dialog.m_pdfACount, dialog.m_failedCount));
   }
   dialog.SaveSettings();
 }

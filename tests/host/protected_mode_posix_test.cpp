@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/confinement.h"
+#include "host/confine/confinement.h"
 #include "platform/posix/folders.h"
 #include "tests/host/installed_verilune.h"
 #include "tests/support/child_process.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/host_application.h"
+#include "host/app/host_application.h"
 #include "platform/posix/folders.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"

@@ -16,26 +16,74 @@ namespace fs = std::filesystem;
 struct Layer {
   std::string_view folder;
   std::vector<std::string_view> mayInclude;
+  bool standardLibraryOnly = false;  // its <...> includes name only the standard library's headers
 };
 
-// Arrows point down only: each layer names the layers below it that it may use.
-const std::array<Layer, 5> kLayers{{
+// Arrows point down only: each layer names the layers below it that it may
+// use. A file counts in the deepest layer whose folder holds it.
+const std::array<Layer, 14> kLayers{{
+    {"contract", {"contract"}, true},
     {"platform", {"platform"}},
     {"ipc", {"ipc", "platform"}},
     {"broker", {"broker", "ipc", "platform"}},
-    {"plugin", {"plugin", "ipc", "platform"}},
-    {"host", {"host", "ipc", "platform"}},
+    {"plugin", {"plugin", "contract", "ipc", "platform"}},
+    // The host's floors: the front ends (cli, gui) stand on the reports and
+    // the application, the application on the tables, qpdf and the
+    // confinement, and these on the document model.
+    {"host/model", {"host/model", "contract", "ipc", "platform"}},
+    {"host/qpdf", {"host/qpdf", "host/model", "contract", "ipc", "platform"}},
+    {"host/tables", {"host/tables", "host/model", "contract", "ipc", "platform"}},
+    {"host/confine", {"host/confine", "contract", "ipc", "platform"}},
+    {"host/app",
+     {"host/app", "host/tables", "host/qpdf", "host/confine", "host/model", "contract", "ipc", "platform"}},
+    {"host/reports",
+     {"host/reports", "host/app", "host/tables", "host/qpdf", "host/confine", "host/model", "contract", "ipc",
+      "platform"}},
+    {"host/cli",
+     {"host/cli", "host/reports", "host/app", "host/tables", "host/qpdf", "host/confine", "host/model",
+      "contract", "ipc", "platform"}},
+    // The windows never include the command line.
+    {"host/gui",
+     {"host/gui", "host/reports", "host/app", "host/tables", "host/qpdf", "host/confine", "host/model",
+      "contract", "ipc", "platform"}},
+    // The program's entry, the host's only file outside a floor.
+    {"host",
+     {"host/cli", "host/gui", "host/reports", "host/app", "host/tables", "host/qpdf", "host/confine",
+      "host/model", "contract", "ipc", "platform"}},
 }};
 
-// The plug-in's and the platform's parts are folders of their own for the
-// cycle check; the host, the broker and ipc are one folder each.
-constexpr std::array<std::string_view, 2> kSplitLayers{"plugin", "platform"};
+// Folders whose files all live in the floors the table names, but for a few
+// at the top; a folder below them that is no floor is a mistake.
+constexpr std::array<std::string_view, 1> kFloored{"host"};
 
-const Layer* FindLayer(std::string_view folder) {
+// The plug-in's, the platform's and the host's parts are folders of their own
+// for the cycle check; the broker and ipc are one folder each.
+constexpr std::array<std::string_view, 3> kSplitLayers{"plugin", "platform", "host"};
+
+bool Holds(std::string_view folder, std::string_view path) {
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// The layer of a root-relative path with '/', or none when the path lies in
+// no layer's folder, or in a floored folder's sub-folder that is no floor.
+const Layer* FindLayer(std::string_view path) {
+  const Layer* found = nullptr;
   for (const Layer& layer : kLayers) {
-    if (layer.folder == folder) return &layer;
+    if (Holds(layer.folder, path) && (found == nullptr || layer.folder.size() > found->folder.size()))
+      found = &layer;
   }
-  return nullptr;
+  if (found != nullptr && std::find(kFloored.begin(), kFloored.end(), found->folder) != kFloored.end() &&
+      path.find('/', found->folder.size() + 1) != std::string_view::npos) {
+    return nullptr;
+  }
+  return found;
+}
+
+// Where a path's first folder is one of the tree's layers, though the path
+// itself may lie in no layer.
+bool InTree(std::string_view path) {
+  const std::string_view top = path.substr(0, path.find('/'));
+  return std::any_of(kLayers.begin(), kLayers.end(), [&](const Layer& layer) { return layer.folder == top; });
 }
 
 bool IsSource(const fs::path& path) {
@@ -102,6 +150,7 @@ std::vector<Violation> CheckTree(const fs::path& root) {
   std::map<std::string, std::set<std::string>> edges;
   std::vector<fs::path> files;
   for (const Layer& layer : kLayers) {
+    if (layer.folder.find('/') != std::string_view::npos) continue;
     const fs::path folder = root / layer.folder;
     if (!fs::is_directory(folder)) continue;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
@@ -111,7 +160,11 @@ std::vector<Violation> CheckTree(const fs::path& root) {
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     const std::string name = file.lexically_relative(root).generic_string();
-    const Layer& layer = *FindLayer(Components(name)[0]);
+    const Layer* layer = FindLayer(name);
+    if (layer == nullptr) {
+      out.push_back({name, "lies in no floor of the layer table"});
+      continue;
+    }
     std::ifstream stream(file, std::ios::binary);
     std::string line;
     for (int number = 1; std::getline(stream, line); ++number) {
@@ -120,15 +173,24 @@ std::vector<Violation> CheckTree(const fs::path& root) {
       const bool quoted = match[1] == "\"";
       const std::string target = match[2];
       const std::string where = name + ":" + std::to_string(number);
-      const std::string top = Components(target)[0];
-      const Layer* included = target.find('/') == std::string::npos ? nullptr : FindLayer(top);
-      if (included == nullptr) {
+      if (!InTree(target)) {
         // A system or library header; the product's own are always named from the root.
-        if (quoted) out.push_back({where, "\"" + target + "\" is not named from the tree's root"});
+        if (quoted) {
+          out.push_back({where, "\"" + target + "\" is not named from the tree's root"});
+        } else if (layer->standardLibraryOnly && target.find_first_of("./") != std::string::npos) {
+          out.push_back({where, std::string(layer->folder) + "/ includes only the standard library, not <" +
+                                    target + ">"});
+        }
         continue;
       }
-      if (std::find(layer.mayInclude.begin(), layer.mayInclude.end(), top) == layer.mayInclude.end()) {
-        out.push_back({where, std::string(layer.folder) + "/ may not include " + target});
+      const Layer* included = FindLayer(target);
+      if (included == nullptr) {
+        out.push_back({where, target + " lies in no floor of the layer table"});
+        continue;
+      }
+      if (std::find(layer->mayInclude.begin(), layer->mayInclude.end(), included->folder) ==
+          layer->mayInclude.end()) {
+        out.push_back({where, std::string(layer->folder) + "/ may not include " + target});
         continue;
       }
       const std::string from = CycleFolder(name);

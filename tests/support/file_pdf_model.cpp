@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/host_failure.h"
+#include "host/model/host_failure.h"
 
 namespace fixtures {
 namespace {

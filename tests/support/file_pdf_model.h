@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/pdf_model.h"
+#include "host/model/pdf_model.h"
 #include "tests/support/memory_pdf_model.h"
 
 namespace fixtures {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "host/pdf_model.h"
-#include "host/table_server.h"
+#include "host/model/pdf_model.h"
+#include "host/tables/table_server.h"
 
 namespace fixtures {
 

@@ -1,6 +1,6 @@
 #include "tests/support/memory_pdf_model.h"
 
-#include "host/host_failure.h"
+#include "host/model/host_failure.h"
 
 namespace fixtures {
 namespace {

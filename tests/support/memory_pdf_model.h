@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/pdf_model.h"
+#include "host/model/pdf_model.h"
 
 namespace fixtures {
 

@@ -3,7 +3,7 @@
 #ifndef TESTS_SUPPORT_UTF8_PATH_H_
 #define TESTS_SUPPORT_UTF8_PATH_H_
 
-#include "host/utf8_path.h"
+#include "host/app/utf8_path.h"
 
 namespace testing_support {
 

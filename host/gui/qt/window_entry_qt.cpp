@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/cli_messages.h"
+#include "host/app/exit_status.h"
+#include "host/app/host_application.h"
+#include "host/app/install_layout.h"
+#include "host/app/plugin_start.h"
 #include "host/gui/qt/display_probe.h"
 #include "host/gui/qt/host_window.h"
 #include "host/gui/qt/qt_driver.h"
 #include "host/gui/window_entry.h"
 #include "host/gui/window_host.h"
-#include "host/host_application.h"
-#include "host/install_layout.h"
-#include "host/plugin_start.h"
 
 namespace host::gui {
 
 int RunWindowHost(const WindowRequest& request) {
-  const CliOptions& options = request.options;
+  const RunRequest& options = request.options;
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "verilune: --gui needs a display: %s\n", problem.c_str());
     return kExitUsage;
@@ -45,7 +45,7 @@ int RunWindowHost(const WindowRequest& request) {
   WindowHost host(app);
   HostWindow window(host, driver);
   driver.SetHostWindow(&window);
-  if (options.source == CliSource::kActive) {
+  if (options.source == RunSource::kActive) {
     std::string error;
     if (!host.Open(options.path, &error)) {
       std::fprintf(stderr, "verilune: %s\n", error.c_str());

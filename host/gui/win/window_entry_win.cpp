@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/cli_messages.h"
+#include "host/app/exit_status.h"
+#include "host/app/host_application.h"
+#include "host/app/install_layout.h"
+#include "host/app/plugin_start.h"
 #include "host/gui/win/host_window.h"
 #include "host/gui/win/win32_driver.h"
 #include "host/gui/window_entry.h"
 #include "host/gui/window_host.h"
-#include "host/host_application.h"
-#include "host/install_layout.h"
-#include "host/plugin_start.h"
 
 namespace host::gui {
 namespace {
@@ -27,7 +27,7 @@ int Fail(const std::string& message) {
 }
 
 int RunWindow(const WindowRequest& request) {
-  const CliOptions& options = request.options;
+  const RunRequest& options = request.options;
   HostWindow window;
   if (window.hwnd() == nullptr) return Fail("cannot create the host window");
   // Installed before the modules load and gone after they are unloaded.
@@ -39,7 +39,7 @@ int RunWindow(const WindowRequest& request) {
     return kExitUsage;
   }
   WindowHost host(app);
-  if (options.source == CliSource::kActive) {
+  if (options.source == RunSource::kActive) {
     std::string error;
     if (!host.Open(options.path, &error)) return Fail(error);
     window.ShowDocument(options.path);

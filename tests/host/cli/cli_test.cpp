@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/app/install_layout.h"
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/progress_line.h"
-#include "host/install_layout.h"
-#include "host/table_versions.h"
+#include "host/tables/table_versions.h"
 #include "tests/support/memory_pdf_model.h"
 #include "tests/support/scoped_temp_folder.h"
 
@@ -29,7 +29,7 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   const CliParse p = ParseCommandLine({"--folder", dir.string(), "-r", "--csv=out.csv", "--open",
                                        "--protected-mode", "--registry", "reg", "--plugins=plugs"});
   ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.options.source, CliSource::kFolder);
+  EXPECT_EQ(p.options.source, RunSource::kFolder);
   EXPECT_EQ(p.options.path, Abs(dir));
   EXPECT_EQ(p.options.recursive, true);
   EXPECT_EQ(p.options.csv, Abs("out.csv"));
@@ -43,7 +43,7 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   const CliParse gui = ParseCommandLine({"--gui", dir.string(), "-r"});
   ASSERT_EQ(gui.error, "");
   EXPECT_TRUE(gui.options.gui);
-  EXPECT_EQ(gui.options.source, CliSource::kFolder);
+  EXPECT_EQ(gui.options.source, RunSource::kFolder);
   EXPECT_EQ(gui.options.path, Abs(dir));
   EXPECT_TRUE(gui.options.recursive);
 }
@@ -52,13 +52,13 @@ TEST(CliOptionsTest, ABarePathIsAFolderOrAFile) {
   testing_support::ScopedTempFolder temp;
   const fs::path file = temp.path() / "a.pdf";
   std::ofstream(file) << "%PDF";
-  EXPECT_EQ(ParseCommandLine({temp.path().string()}).options.source, CliSource::kFolder);
-  EXPECT_EQ(ParseCommandLine({file.string()}).options.source, CliSource::kFile);
-  EXPECT_EQ(ParseCommandLine({(temp.path() / "missing.pdf").string()}).options.source, CliSource::kFile);
+  EXPECT_EQ(ParseCommandLine({temp.path().string()}).options.source, RunSource::kFolder);
+  EXPECT_EQ(ParseCommandLine({file.string()}).options.source, RunSource::kFile);
+  EXPECT_EQ(ParseCommandLine({(temp.path() / "missing.pdf").string()}).options.source, RunSource::kFile);
   EXPECT_EQ(ParseCommandLine({"--", "-odd.pdf"}).options.path, Abs("-odd.pdf"));
   const CliParse none = ParseCommandLine({});
   EXPECT_EQ(none.error, "");
-  EXPECT_EQ(none.options.source, CliSource::kRemembered);
+  EXPECT_EQ(none.options.source, RunSource::kRemembered);
   // An empty path is passed on as it is: the plug-in has its own message for it.
   EXPECT_EQ(ParseCommandLine({"--file", ""}).options.path, "");
 }
@@ -114,9 +114,9 @@ TEST(CliOptionsTest, SeveralSourcesAndReports) {
       {"a.pdf", dir.string(), "--file", "b.pdf", "-r", "-o", "-", "--json", "r.json", "--html=r.html"});
   ASSERT_EQ(p.error, "");
   ASSERT_EQ(p.options.sources.size(), 3u);
-  EXPECT_EQ(p.options.source, CliSource::kFile);
+  EXPECT_EQ(p.options.source, RunSource::kFile);
   EXPECT_EQ(p.options.path, Abs("a.pdf"));
-  EXPECT_EQ(p.options.sources[1].source, CliSource::kFolder);
+  EXPECT_EQ(p.options.sources[1].source, RunSource::kFolder);
   EXPECT_EQ(p.options.sources[1].path, Abs(dir));
   EXPECT_EQ(p.options.sources[2].path, Abs("b.pdf"));
   EXPECT_EQ(p.options.csv, "-") << "standard output stays as it is";

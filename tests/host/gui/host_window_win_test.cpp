@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/app/host_application.h"
 #include "host/gui/win/host_window.h"
 #include "host/gui/win/win32_driver.h"
-#include "host/host_application.h"
 #include "tests/host/gui/gui_windows.h"
 #include "tests/host/installed_verilune.h"
 #include "tests/support/child_process.h"

@@ -26,10 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "contract/command.h"
+#include "host/app/host_application.h"
 #include "host/gui/qt/host_window.h"
 #include "host/gui/qt/qt_driver.h"
 #include "host/gui/window_host.h"
-#include "host/host_application.h"
 #include "plugin/resources/dialog_templates.h"
 #include "tests/host/gui/person.h"
 #include "tests/support/captured_run.h"
@@ -388,7 +389,7 @@ TEST_F(QtWindowTest, CurrentPdfIsOfferedOnceFileOpenMadeADocumentActive) {
         .Then("close", CloseDialog());
     person.Start();
     // Chosen from the menu, where the plug-in put it.
-    auto* command = window_->findChild<QAction*>(QString::fromLatin1(kVeriluneCommand));
+    auto* command = window_->findChild<QAction*>(QString::fromLatin1(contract::kCommandName));
     ASSERT_NE(command, nullptr);
     command->trigger();
     ASSERT_TRUE(person.done()) << "the person got stuck at: " << person.stuckAt();

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "contract/command.h"
+#include "host/app/host_application.h"
 #include "host/gui/dialog_units.h"
 #include "host/gui/message_box_style.h"
 #include "host/gui/picker_filter.h"
 #include "host/gui/window_host.h"
-#include "host/host_application.h"
 #include "platform/ui/ui_driver.h"
 #include "tests/support/child_process.h"
 #include "tests/support/registry_fixture.h"
@@ -88,8 +89,8 @@ TEST(PickerFilterTest, PairsBecomeLabelledFilters) {
 }
 
 TEST(PreselectionTest, TheSourceGivenIsChosenAndFilledAsAPersonWould) {
-  CliOptions folder;
-  folder.source = CliSource::kFolder;
+  RunRequest folder;
+  folder.source = RunSource::kFolder;
   folder.path = "/data/in";
   folder.recursive = true;
   const std::vector<DialogStep> steps = Preselection(folder);
@@ -103,8 +104,8 @@ TEST(PreselectionTest, TheSourceGivenIsChosenAndFilledAsAPersonWould) {
   EXPECT_EQ(steps[2].controlId, 108);
   EXPECT_EQ(steps[2].value, 1);
 
-  CliOptions file;
-  file.source = CliSource::kFile;
+  RunRequest file;
+  file.source = RunSource::kFile;
   file.path = "/data/a.pdf";
   const std::vector<DialogStep> fileSteps = Preselection(file);
   ASSERT_EQ(fileSteps.size(), 2u);
@@ -112,7 +113,7 @@ TEST(PreselectionTest, TheSourceGivenIsChosenAndFilledAsAPersonWould) {
   EXPECT_EQ(fileSteps[1].controlId, 104);
   EXPECT_EQ(fileSteps[1].text, "/data/a.pdf");
 
-  EXPECT_TRUE(Preselection(CliOptions{}).empty()) << "no source: the dialog opens as remembered";
+  EXPECT_TRUE(Preselection(RunRequest{}).empty()) << "no source: the dialog opens as remembered";
 }
 
 const MenuItemView* FindItem(const std::vector<MenuItemView>& items, const std::string& title) {
@@ -139,7 +140,7 @@ TEST(WindowHostTest, MenusShowTheCommandWhereThePlugInInstalledIt) {
   ASSERT_NE(vantrel, nullptr);
   const MenuItemView* verilune = FindItem(vantrel->items, "Verilune...");
   ASSERT_NE(verilune, nullptr);
-  EXPECT_EQ(verilune->command, kVeriluneCommand);
+  EXPECT_EQ(verilune->command, contract::kCommandName);
   EXPECT_EQ(verilune->which, 0u);
   EXPECT_TRUE(verilune->executes);
   EXPECT_TRUE(host.HasVerilune());

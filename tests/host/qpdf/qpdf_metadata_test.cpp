@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/open_journal.h"
+#include "host/model/open_journal.h"
 #include "host/qpdf/qpdf_model.h"
-#include "host/table_server.h"
+#include "host/tables/table_server.h"
 #include "tests/support/pdf_fixtures.h"
 #include "tests/support/scoped_temp_folder.h"
 #include "tests/support/utf8_path.h"

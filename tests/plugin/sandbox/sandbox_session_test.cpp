@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/broker_launcher.h"
+#include "host/confine/broker_launcher.h"
 #include "ipc/pipe_transport.h"
 #include "plugin/diag/sandbox_diag_for_testing.h"
 #include "plugin/sandbox/broker_client.h"

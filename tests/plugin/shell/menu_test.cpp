@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/menu_bar.h"
+#include "contract/command.h"
+#include "host/tables/menu_bar.h"
 #include "platform/hostapi/host_calls.h"
 #include "platform/hostapi/module_tables.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
@@ -59,7 +60,7 @@ TEST_F(MenuTest, TheFirstPluginOfTheMakerCreatesTheSubmenu) {
             "  Another Maker [ANOTHER]\n"
             "  Vantrel\n"
             "    Verilune... [VANT:Verilune]\n");
-  const std::vector<AVMenuItem> commands = menus().FindItems(kCommandName);
+  const std::vector<AVMenuItem> commands = menus().FindItems(contract::kCommandName);
   ASSERT_EQ(commands.size(), 1u);
   ASSERT_NE(commands[0]->execute, nullptr);
   EXPECT_EQ(commands[0]->execute->owner, hostapi::Tables().extensionId);
@@ -93,7 +94,7 @@ TEST_F(MenuTest, TheCommandJoinsTheMakersSubmenuInAlphabeticalOrder) {
     ASSERT_TRUE(InstallMenu()) << ::testing::PrintToString(c.present);
     ASSERT_EQ(bar.ItemCount(submenu), static_cast<ASInt32>(c.present.size() + 1));
     const AVMenuItem placed = submenu->items[static_cast<size_t>(c.index)];
-    EXPECT_EQ(bar.FindItems(kCommandName), std::vector<AVMenuItem>{placed})
+    EXPECT_EQ(bar.FindItems(contract::kCommandName), std::vector<AVMenuItem>{placed})
         << ::testing::PrintToString(c.present);
     // The maker's submenu was found, not made a second time.
     EXPECT_EQ(bar.FindItems(kMakerItemName).size(), 1u);
@@ -132,7 +133,7 @@ TEST_F(MenuTest, WithoutAPlaceForTheCommandNothingIsInstalled) {
     fixtures::HostSession session(model);
     c.prepare(session.server());
     EXPECT_FALSE(InstallMenu()) << c.what;
-    EXPECT_TRUE(session.server().menus().FindItems(kCommandName).empty()) << c.what;
+    EXPECT_TRUE(session.server().menus().FindItems(contract::kCommandName).empty()) << c.what;
     EXPECT_EQ(session.server().menus().Describe().find("Verilune"), std::string::npos) << c.what;
   }
 }
@@ -153,12 +154,12 @@ TEST_F(MenuTest, HandshakeNamesTheExtensionAndRegistersFourCallbacks) {
   };
   EXPECT_EQ(call(data.exportHFTsCallback), 1);
   EXPECT_EQ(call(data.importReplaceAndRegisterCallback), 1);
-  EXPECT_TRUE(menus().FindItems(kCommandName).empty());
+  EXPECT_TRUE(menus().FindItems(contract::kCommandName).empty());
   EXPECT_EQ(call(data.initCallback), 1);
-  EXPECT_EQ(menus().FindItems(kCommandName).size(), 1u);
+  EXPECT_EQ(menus().FindItems(contract::kCommandName).size(), 1u);
   EXPECT_TRUE(sandboxenv::HftImported()) << "initialisation imports the sandbox table first";
   EXPECT_EQ(call(data.unloadCallback), 1);
-  EXPECT_EQ(menus().FindItems(kCommandName).size(), 1u) << "unload leaves the command in place";
+  EXPECT_EQ(menus().FindItems(contract::kCommandName).size(), 1u) << "unload leaves the command in place";
 
   EXPECT_EQ(Handshake(0x10000, &data), 0);
   EXPECT_EQ(Handshake(HOST_HANDSHAKE_V0200, nullptr), 0);
@@ -184,7 +185,7 @@ TEST_F(MenuTest, AHostErrorDuringInitialisationIsContained) {
   acroView = &failing.header;
   EXPECT_EQ(Init(), 0);
   acroView = real;
-  EXPECT_TRUE(menus().FindItems(kCommandName).empty());
+  EXPECT_TRUE(menus().FindItems(contract::kCommandName).empty());
 }
 
 }  // namespace

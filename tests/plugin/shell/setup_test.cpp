@@ -1,7 +1,7 @@
 // The plug-in's setup against the stand-in host, in this test program.
 #include <gtest/gtest.h>
 
-#include "host/table_server.h"
+#include "host/tables/table_server.h"
 #include "platform/hostapi/host_error.h"
 #include "platform/hostapi/module_tables.h"
 #include "plugin/shell/host_tables.h"

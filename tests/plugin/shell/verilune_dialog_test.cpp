@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/broker_launcher.h"
+#include "host/confine/broker_launcher.h"
 #include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/brokered_ops.h"

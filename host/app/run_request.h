@@ -1,0 +1,42 @@
+// What the person asked the host to run: the sources, the reports and how
+// the host starts. The command line fills it in; the windows take it too.
+#ifndef HOST_APP_RUN_REQUEST_H_
+#define HOST_APP_RUN_REQUEST_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class RunSource { kRemembered, kFile, kFolder, kActive };
+
+struct RunSourceChoice {
+  RunSource source;
+  std::string path;
+};
+
+struct RunRequest {
+  // The first source given (or the remembered one); each of `sources` runs
+  // in turn through the dialog into the same reports.
+  RunSource source = RunSource::kRemembered;
+  std::string path;  // the file, folder or active document; made absolute
+  std::vector<RunSourceChoice> sources;
+  // Unset: as the dialog remembered for a rerun, off for a named source.
+  std::optional<bool> recursive;
+  std::string csv;  // empty: none given; "-": standard output
+  std::string json;
+  std::string html;
+  std::optional<bool> open;
+  bool protectedMode = false;
+  std::string registryDir;
+  std::string pluginsDir;
+  bool menus = false;  // list the menu bar and stop
+  bool gui = false;    // the host as a desktop window; the source only preselects
+  bool help = false;
+  bool version = false;
+};
+
+}  // namespace host
+
+#endif  // HOST_APP_RUN_REQUEST_H_
