@@ -103,6 +103,16 @@ scmp_arg_cmp RequestIs(uint64_t mask, uint64_t value) {
   return Compare(1, SCMP_CMP_MASKED_EQ, mask, value);
 }
 
+// Defined only in a build with the leak sanitizer, whose check at exit stops
+// the threads from a tracer task cloned with CLONE_UNTRACED, not as a thread.
+// Only such a test build lets that flag make a task; what ships has no
+// leak check and refuses every clone that is not a thread.
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
+
+bool LeakCheckAtExit() {
+  return &__lsan_do_leak_check != nullptr;
+}
+
 }  // namespace
 
 std::string SyscallFilterUnavailable() {
@@ -136,9 +146,9 @@ std::string InstallSyscallFilter() {
   // A thread only: clone without CLONE_THREAD is a new process. clone3
   // passes its flags in memory the filter cannot read; the C library falls
   // back to clone when told it is missing.
+  const uint64_t thread = CLONE_THREAD | (LeakCheckAtExit() ? CLONE_UNTRACED : 0);
   if (rc == 0)
-    rc =
-        seccomp_rule_add(filter, refuse, SCMP_SYS(clone), 1, Compare(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
+    rc = seccomp_rule_add(filter, refuse, SCMP_SYS(clone), 1, Compare(0, SCMP_CMP_MASKED_EQ, thread, 0));
   for (const uint64_t flag : kNamespaceFlags) {
     if (rc == 0)
       rc = seccomp_rule_add(filter, refuse, SCMP_SYS(clone), 1, Compare(0, SCMP_CMP_MASKED_EQ, flag, flag));

@@ -19,7 +19,7 @@ using fixtures::kTaggedUaA;
 using fixtures::kUntagged;
 using fixtures::WriteFixtureFile;
 
-// The Part's mixed folder: three PDF files by the extension rule (one needing
+// A mixed folder: three PDF files by the extension rule (one needing
 // a password), and four that are not.
 class FolderRunTest : public RunDialogTest {
  protected:
