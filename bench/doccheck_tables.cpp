@@ -6,7 +6,7 @@
 
 #include "host/qpdf/qpdf_model.h"
 #include "platform/hostapi/host_calls.h"
-#include "plugin/checker/doccheck.h"
+#include "plugin/doccheck/doccheck.h"
 #include "tests/support/host_session.h"
 #include "tests/support/pdf_fixtures.h"
 #include "tests/support/utf8_path.h"

@@ -19,7 +19,7 @@
 #include "host/qpdf/qpdf_model.h"
 #include "host/tables/xmp_text.h"
 #include "platform/hostapi/host_calls.h"
-#include "plugin/checker/doccheck.h"
+#include "plugin/doccheck/doccheck.h"
 #include "tests/support/host_session.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/hostapi/host_calls.h"
 #include "platform/ui/file_dialog.h"
 #include "plugin/diag/sandbox_diag.h"
+#include "plugin/pickers/native_path.h"
 #include "plugin/sandbox/sandbox_env.h"
 
 namespace sandboxpick {
@@ -138,9 +139,6 @@ std::string DIPathToWindowsPath(const char* diPath) {
   return platform::WindowsPathFromDIPath(diPath);
 }
 
-namespace {
-
-// The host path object's device-independent form; empty on any failure.
 std::string DIPathOf(ASFileSys fileSys, ASPathName path) {
   std::string result;
   DURING
@@ -155,14 +153,8 @@ std::string DIPathOf(ASFileSys fileSys, ASPathName path) {
   return result;
 }
 
-}  // namespace
-
 std::string PathToWindowsString(ASFileSys fileSys, ASPathName path) {
   return DIPathToWindowsPath(DIPathOf(fileSys, path).c_str());
-}
-
-std::string PathToNativeString(ASFileSys fileSys, ASPathName path) {
-  return platform::NativePathFromDIPath(DIPathOf(fileSys, path).c_str());
 }
 
 bool SaveFile(CWnd* owner, const char* defaultExtension, const char* initialName, const char* filter,

@@ -52,10 +52,10 @@ class FilterList {
 // A host text for `text`; null for null or empty text. Host errors raise.
 ASText MakeHostText(const char* text);
 
+// The host path object's device-independent form; empty on any failure.
+std::string DIPathOf(ASFileSys fileSys, ASPathName path);
 // The host path object as a Windows path; empty on any failure.
 std::string PathToWindowsString(ASFileSys fileSys, ASPathName path);
-// The host path object as this system's file name: what the picks answer.
-std::string PathToNativeString(ASFileSys fileSys, ASPathName path);
 
 // "/C/Users/me/a.pdf" -> "C:\Users\me\a.pdf"; other texts get backslashes.
 std::string DIPathToWindowsPath(const char* diPath);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ipc/wire.h"
+#include "platform/ansi_text.h"
 #include "platform/shell_open.h"
 #include "plugin/diag/sandbox_diag.h"
-#include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/broker_handle.h"
 #include "plugin/sandbox/direct_ops.h"
@@ -23,19 +23,19 @@ std::u16string Decimal(uint32_t value) {
 }  // namespace
 
 bool RegReadString(const std::string& keyPath, const std::string& valueName, std::string& text) {
-  const std::u16string key = AnsiToWide(keyPath);
-  const std::u16string name = AnsiToWide(valueName);
+  const std::u16string key = platform::AnsiToWide(keyPath);
+  const std::u16string name = platform::AnsiToWide(valueName);
   std::u16string value;
   const bool ok =
       UseBroker() ? Call(OpReadString, key, name, u"", value) : direct::RegReadString(key, name, &value);
-  if (ok) text = WideToAnsi(value);
+  if (ok) text = platform::WideToAnsi(value);
   return ok;
 }
 
 bool RegWriteString(const std::string& keyPath, const std::string& valueName, const std::string& text) {
-  const std::u16string key = AnsiToWide(keyPath);
-  const std::u16string name = AnsiToWide(valueName);
-  const std::u16string value = AnsiToWide(text);
+  const std::u16string key = platform::AnsiToWide(keyPath);
+  const std::u16string name = platform::AnsiToWide(valueName);
+  const std::u16string value = platform::AnsiToWide(text);
   if (UseBroker()) {
     std::u16string ignored;
     return Call(OpWriteString, key, name, value, ignored);
@@ -77,14 +77,14 @@ bool ShellOpen(const std::u16string& target) {
 
 bool ShellOpen(const std::string& target) {
   if (target.empty()) return false;
-  const std::u16string wide = AnsiToWide(target);
+  const std::u16string wide = platform::AnsiToWide(target);
   if (wide.empty()) return false;
   return ShellOpen(wide);
 }
 
 bool CopyFile(const std::string& existingPath, const std::string& newPath) {
-  const std::u16string from = AnsiToWide(existingPath);
-  const std::u16string to = AnsiToWide(newPath);
+  const std::u16string from = platform::AnsiToWide(existingPath);
+  const std::u16string to = platform::AnsiToWide(newPath);
   if (UseBroker()) {
     std::u16string ignored;
     return Call(OpCopyFileToTemp, from, to, u"", ignored);

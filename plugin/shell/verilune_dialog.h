@@ -1,6 +1,5 @@
 // The plug-in's main dialog (template 101): the source, the output options
-// and the run. The run path (OnRun, the folder batch and the CSV report) is
-// built in plugin/checker/ into the same library; see the CMake files.
+// and the run.
 #ifndef PLUGIN_SHELL_VERILUNE_DIALOG_H_
 #define PLUGIN_SHELL_VERILUNE_DIALOG_H_
 
@@ -51,7 +50,8 @@ class CVeriluneDialog : public CDialog {
   // Enables the controls that fit the source.
   void UpdateControlStates();
 
-  // The run (plugin/checker/).
+  // The run: OnRun (verilune_dialog_run.cpp), the folder batch
+  // (verilune_dialog_batch.cpp) and the CSV report (verilune_dialog_csv.cpp).
   void OnRun();
   int32_t CountPdfFiles(const std::string& folderPath, bool recursive);
   void RunFolderBatch(std::ofstream& stream);

@@ -1,13 +1,13 @@
 // The folder run and the per-file step it shares with single-file CSV runs.
 #include <filesystem>
 
+#include "platform/ansi_text.h"
 #include "platform/hostapi/host_error.h"
-#include "plugin/checker/ansi_path.h"
-#include "plugin/checker/csv_row.h"
-#include "plugin/checker/docaccess.h"
-#include "plugin/checker/doccheck.h"
-#include "plugin/checker/folder_walk.h"
-#include "plugin/checker/run_text.h"
+#include "plugin/docaccess/docaccess.h"
+#include "plugin/doccheck/doccheck.h"
+#include "plugin/folderscan/folder_walk.h"
+#include "plugin/shell/csv_row.h"
+#include "plugin/shell/run_text.h"
 #include "plugin/shell/verilune_dialog.h"
 
 namespace {
@@ -35,7 +35,7 @@ void StepProgress(CVeriluneDialog& dialog) {
   if (dialog.m_totalFiles > 0) {
     SendToItem(dialog, IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(dialog.m_processedFiles), 0);
     SetItemText(dialog, IDC_STATUS,
-                runtext::Format("Processing %d of %d...", dialog.m_processedFiles, dialog.m_totalFiles));
+                plugin::Format("Processing %d of %d...", dialog.m_processedFiles, dialog.m_totalFiles));
   }
   MSG message{};
   while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -48,7 +48,7 @@ void StepProgress(CVeriluneDialog& dialog) {
 
 int32_t CVeriluneDialog::CountPdfFiles(const std::string& folderPath, bool recursive) {
   int32_t count = 0;
-  folderscan::ForEachPdfFile(folderscan::PathFromAnsi(folderPath), recursive,
+  folderscan::ForEachPdfFile(platform::PathFromAnsi(folderPath), recursive,
                              folderscan::FolderLinks::kLeaveOut,
                              [&count](const std::filesystem::path&) { ++count; });
   return count;
@@ -72,9 +72,9 @@ void CVeriluneDialog::RunFolderBatch(std::ofstream& stream) {
 
 void CVeriluneDialog::WalkFolder(const std::string& folderPath, std::ofstream& stream, bool recursive) {
   // Links and junctions to folders are walked into, unlike in the count.
-  folderscan::ForEachPdfFile(folderscan::PathFromAnsi(folderPath), recursive,
+  folderscan::ForEachPdfFile(platform::PathFromAnsi(folderPath), recursive,
                              folderscan::FolderLinks::kWalkInto, [&](const std::filesystem::path& file) {
-                               ProcessFile(folderscan::AnsiFromPath(file), stream);
+                               ProcessFile(platform::AnsiFromPath(file), stream);
                                StepProgress(*this);
                              });
 }
@@ -95,11 +95,11 @@ bool CVeriluneDialog::ProcessFile(const std::string& filePath, std::ofstream& st
   const std::string pdfA = doccheck::PdfAStatus(doc);
   // Only after all three checks, so a file whose checks fail has no row; the
   // flush leaves complete rows behind a run cut short.
-  csvreport::WriteRow(stream, filePath, tagged, pdfUa, pdfA);
+  plugin::WriteCsvRow(stream, filePath, tagged, pdfUa, pdfA);
   stream.flush();
   if (tagged) ++m_taggedCount;
-  if (runtext::IsIdentified(pdfUa)) ++m_pdfUaCount;
-  if (runtext::IsIdentified(pdfA)) ++m_pdfACount;
+  if (plugin::IsIdentified(pdfUa)) ++m_pdfUaCount;
+  if (plugin::IsIdentified(pdfA)) ++m_pdfACount;
   written = true;
   HANDLER
   ++m_failedCount;

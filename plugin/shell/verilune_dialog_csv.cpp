@@ -4,10 +4,10 @@
 
 #include "contract/messages.h"
 #include "platform/hostapi/host_calls.h"
-#include "plugin/checker/csv_row.h"
-#include "plugin/checker/run_text.h"
 #include "plugin/pickers/sandbox_file_dialog.h"
 #include "plugin/sandbox/brokered_ops.h"
+#include "plugin/shell/csv_row.h"
+#include "plugin/shell/run_text.h"
 #include "plugin/shell/verilune_dialog.h"
 
 namespace {
@@ -28,7 +28,7 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
     MessageBox(contract::CsvNotCreated(path.c_str()).c_str(), kCsvCaption, MB_OK | MB_ICONERROR);
     return false;
   }
-  csvreport::WriteHeader(stream);
+  plugin::WriteCsvHeader(stream);
   // On disk before any row, so a run cut short leaves a report that still
   // starts with its header.
   stream.flush();
@@ -37,9 +37,9 @@ bool CVeriluneDialog::ExportCsv(const RowWriter& writeRows) {
   // A write or the close failed (a full disk, a lost network share): the
   // report lacks rows, so it is neither opened nor called a success.
   if (stream.fail()) {
-    MessageBox(runtext::Format("The CSV file could not be written completely:\n%s\nThe disk may be full or "
-                               "no longer reachable.",
-                               path.c_str())
+    MessageBox(plugin::Format("The CSV file could not be written completely:\n%s\nThe disk may be full or "
+                              "no longer reachable.",
+                              path.c_str())
                    .c_str(),
                kCsvCaption, MB_OK | MB_ICONERROR);
     return false;
@@ -61,7 +61,7 @@ void CVeriluneDialog::WriteActiveDocumentRow(std::ofstream& stream, PDDoc doc, b
   if (char* display = ASFileSysDisplayStringFromPath(fileSys, path)) {
     const std::string shown = display;
     ASfree(display);
-    csvreport::WriteRow(stream, shown, tagged, pdfUa, pdfA);
+    plugin::WriteCsvRow(stream, shown, tagged, pdfUa, pdfA);
   }
   HANDLER
   END_HANDLER

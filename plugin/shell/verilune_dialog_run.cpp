@@ -4,9 +4,9 @@
 
 #include "contract/messages.h"
 #include "platform/hostapi/host_calls.h"
-#include "plugin/checker/docaccess.h"
-#include "plugin/checker/doccheck.h"
-#include "plugin/checker/run_text.h"
+#include "plugin/docaccess/docaccess.h"
+#include "plugin/doccheck/doccheck.h"
+#include "plugin/shell/run_text.h"
 #include "plugin/shell/verilune_dialog.h"
 
 namespace {
@@ -29,7 +29,7 @@ void RunCurrentPdf(CVeriluneDialog& dialog) {
   const std::string pdfUa = doccheck::PdfUaStatus(doc);
   const std::string pdfA = doccheck::PdfAStatus(doc);
   if (dialog.m_showInAlert) {
-    Tell(contract::ActiveResult(runtext::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
+    Tell(contract::ActiveResult(plugin::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
   } else {
     dialog.ExportCsv(
         [&](std::ofstream& stream) { dialog.WriteActiveDocumentRow(stream, doc, tagged, pdfUa, pdfA); });
@@ -43,7 +43,7 @@ void ShowFileResult(const CVeriluneDialog& dialog, PDDoc doc) {
   const bool tagged = doccheck::IsTagged(doc);
   const std::string pdfUa = doccheck::PdfUaStatus(doc);
   const std::string pdfA = doccheck::PdfAStatus(doc);
-  Tell(contract::FileResult(dialog.m_filePath.c_str(), runtext::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
+  Tell(contract::FileResult(dialog.m_filePath.c_str(), plugin::YesNo(tagged), pdfUa.c_str(), pdfA.c_str()));
   shown = true;
   HANDLER
   END_HANDLER

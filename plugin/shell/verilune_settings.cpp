@@ -1,7 +1,7 @@
 // The dialog's six settings under the current user's key of the maker's
 // subtree, read and written through the brokered registry operations.
+#include "platform/ansi_text.h"
 #include "platform/ui/app.h"
-#include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/shell/verilune_dialog.h"
 
@@ -18,7 +18,7 @@ SettingsKey ComposeKey() {
   const char* profile = app != nullptr && app->m_pszProfileName != nullptr ? app->m_pszProfileName : "";
   SettingsKey key;
   key.narrow = std::string("Software\\Vantrel\\") + profile + "\\Verilune";
-  key.wide = sandboxbroker::AnsiToWide(key.narrow);
+  key.wide = platform::AnsiToWide(key.narrow);
   return key;
 }
 

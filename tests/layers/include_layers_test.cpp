@@ -40,7 +40,7 @@ TEST_F(IncludeLayersTreeTest, AllowsEachLayerWhatLiesBelowIt) {
   Write("platform/a.h", "#include <string>\n#include \"platform/b.h\"\n");
   Write("ipc/a.h", "#include \"platform/a.h\"\n");
   Write("broker/a.cpp", "#include \"ipc/a.h\"\n#include \"platform/posix/c.h\"\n");
-  Write("plugin/shell/a.cpp", "#include \"plugin/checker/a.h\"\n#include \"ipc/a.h\"\n");
+  Write("plugin/shell/a.cpp", "#include \"plugin/doccheck/a.h\"\n#include \"ipc/a.h\"\n");
   Write("host/a.cpp", "  #  include \"host/cli/a.h\"\n#include \"ipc/a.h\"\n#include \"platform/a.h\"\n");
   Write("contract/a.h", "#include <string_view>\n#include \"contract/b.h\"\n");
   Write("plugin/shell/b.cpp", "#include \"contract/a.h\"\n");
@@ -78,7 +78,7 @@ TEST_F(IncludeLayersTreeTest, FindsEachForbiddenInclude) {
                         Case{"ipc/a.cpp", "contract/b.h"},
                         Case{"platform/a.cpp", "contract/b.h"},
                         Case{"contract/a.h", "platform/b.h"},
-                        Case{"contract/a.h", "plugin/checker/b.h"},
+                        Case{"contract/a.h", "plugin/doccheck/b.h"},
                         Case{"contract/a.h", "host/app/b.h"},
                         Case{"host/gui/a.cpp", "host/cli/b.h"},
                         Case{"host/gui/win/a.cpp", "host/cli/b.h"},
@@ -123,11 +123,11 @@ TEST_F(IncludeLayersTreeTest, FindsAHostFileOutsideItsFloors) {
 
 TEST_F(IncludeLayersTreeTest, FindsAFolderCycleInsideALayer) {
   Write("plugin/shell/a.cpp", "#include \"plugin/resources/b.h\"\n");
-  Write("plugin/resources/b.cpp", "#include \"plugin/checker/c.h\"\n");
-  Write("plugin/checker/c.cpp", "#include \"plugin/shell/a.h\"\n");
+  Write("plugin/resources/b.cpp", "#include \"plugin/doccheck/c.h\"\n");
+  Write("plugin/doccheck/c.cpp", "#include \"plugin/shell/a.h\"\n");
   const std::vector<Violation> violations = Check();
   ASSERT_EQ(violations.size(), 1u) << Describe(violations);
-  EXPECT_EQ(violations[0].where, "plugin/checker -> plugin/shell -> plugin/resources -> plugin/checker");
+  EXPECT_EQ(violations[0].where, "plugin/doccheck -> plugin/shell -> plugin/resources -> plugin/doccheck");
 }
 
 }  // namespace

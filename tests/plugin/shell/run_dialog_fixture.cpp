@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ansi_text.h"
 #include "platform/ui/afx.h"
 #include "platform/ui/app_for_testing.h"
-#include "plugin/checker/folder_walk.h"
-#include "plugin/checker/name_order.h"
-#include "plugin/sandbox/ansi_text.h"
+#include "plugin/folderscan/folder_walk.h"
+#include "plugin/folderscan/name_order.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 #include "tests/support/file_contents.h"
@@ -31,7 +31,7 @@ void RunDialogTest::SetUp() {
   ASSERT_TRUE(session_.ready());
   // A module name of its own keeps this test's settings apart from every
   // other test's, also in the one registry of a Wine prefix.
-  moduleName_ = "VeriluneRun" + sandboxbroker::WideToAnsi(testing_support::RandomHex8());
+  moduleName_ = "VeriluneRun" + platform::WideToAnsi(testing_support::RandomHex8());
   ui::testing::RenameModule((moduleName_ + ".api").c_str());
   data_ = temp_.path() / "data";
   out_ = temp_.path() / "out";
@@ -42,7 +42,7 @@ void RunDialogTest::SetUp() {
 
 void RunDialogTest::TearDown() {
   sandboxenv::test_hooks::ResetTokenState();
-  testing_support::RemoveRawTree(0, sandboxbroker::AnsiToWide("Software\\Vantrel\\" + moduleName_ + ".INI"));
+  testing_support::RemoveRawTree(0, platform::AnsiToWide("Software\\Vantrel\\" + moduleName_ + ".INI"));
   EXPECT_EQ(ui_.UnusedSteps(), 0u) << "the dialog ended before the script did";
   EXPECT_EQ(ui_.UnusedPicks(), 0u) << "a scripted pick was never asked for";
   EXPECT_EQ(session_.server().LiveObjects(), 0u) << "a host object was not released";
@@ -94,8 +94,8 @@ std::string RunDialogTest::Summary(int processed, int tagged, int ua, int a, int
 
 std::optional<uint32_t> RunDialogTest::SavedNumber(const char* name) const {
   uint32_t value = 0;
-  if (!sandboxbroker::RegReadDword(sandboxbroker::AnsiToWide(SettingsKey(moduleName_)),
-                                   sandboxbroker::AnsiToWide(name), value)) {
+  if (!sandboxbroker::RegReadDword(platform::AnsiToWide(SettingsKey(moduleName_)), platform::AnsiToWide(name),
+                                   value)) {
     return std::nullopt;
   }
   return value;

@@ -1,8 +1,8 @@
 // The real main dialog run from a script in a test host: fixture files read
 // by the file model, a private registry and temporary folder, and helpers to
 // read what a run left behind.
-#ifndef TESTS_PLUGIN_CHECKER_RUN_DIALOG_FIXTURE_H_
-#define TESTS_PLUGIN_CHECKER_RUN_DIALOG_FIXTURE_H_
+#ifndef TESTS_PLUGIN_SHELL_RUN_DIALOG_FIXTURE_H_
+#define TESTS_PLUGIN_SHELL_RUN_DIALOG_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -74,4 +74,4 @@ class RunDialogTest : public ::testing::Test {
 
 }  // namespace runtest
 
-#endif  // TESTS_PLUGIN_CHECKER_RUN_DIALOG_FIXTURE_H_
+#endif  // TESTS_PLUGIN_SHELL_RUN_DIALOG_FIXTURE_H_

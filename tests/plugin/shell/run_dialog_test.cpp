@@ -3,8 +3,8 @@
 // CSV bytes, the progress shown, the counters and the saved settings.
 #include <gtest/gtest.h>
 
+#include "platform/ansi_text.h"
 #include "platform/ui/app_for_testing.h"
-#include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 #include "tests/plugin/shell/run_dialog_fixture.h"
@@ -304,8 +304,7 @@ TEST_F(FileRunTest, AStoredSourceOutsideTheThreeDoesNothing) {
   ScriptFile(data_ / "one.pdf", true);
   RunDialog();
   ASSERT_TRUE(sandboxbroker::RegWriteDword(
-      sandboxbroker::AnsiToWide("Software\\Vantrel\\" + moduleName_ + ".INI\\Verilune"), u"SelectedOption",
-      7));
+      platform::AnsiToWide("Software\\Vantrel\\" + moduleName_ + ".INI\\Verilune"), u"SelectedOption", 7));
   ui_.Type(IDC_EDIT_FILE, (data_ / "other.pdf").string()).Enter().Escape();
   CVeriluneDialog second;
   second.DoModal();

@@ -1,8 +1,8 @@
 #include "tests/plugin/shell/verilune_dialog_fixture.h"
 
+#include "platform/ansi_text.h"
 #include "platform/ui/app_for_testing.h"
 #include "plugin/diag/sandbox_diag_for_testing.h"
-#include "plugin/sandbox/ansi_text.h"
 #include "plugin/sandbox/broker_client_for_testing.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
@@ -43,7 +43,7 @@ void VeriluneDialogTest::TearDown() {
   session_.reset();
   ui::testing::RenameModule(nullptr);
   ResetProcessState();
-  RemoveRawTree(0, sandboxbroker::AnsiToWide("Software\\Vantrel\\" + module_ + ".INI"));
+  RemoveRawTree(0, platform::AnsiToWide("Software\\Vantrel\\" + module_ + ".INI"));
 }
 
 void VeriluneDialogTest::ResetProcessState() {
@@ -61,7 +61,7 @@ std::string VeriluneDialogTest::Key() const {
 }
 
 std::u16string VeriluneDialogTest::WideKey() const {
-  return sandboxbroker::AnsiToWide(Key());
+  return platform::AnsiToWide(Key());
 }
 
 void VeriluneDialogTest::Store(const std::string& name, const std::string& text) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/confine/broker_launcher.h"
-#include "plugin/sandbox/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "plugin/sandbox/broker_client.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env.h"
@@ -225,7 +225,7 @@ TEST_F(VeriluneDialogTest, TheKeyFollowsTheModuleFileName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     UseModule(c.file);
-    const std::u16string key = sandboxbroker::AnsiToWide(c.key);
+    const std::u16string key = platform::AnsiToWide(c.key);
     RemoveRawTree(0, key);
     CVeriluneDialog dialog;
     dialog.m_folderPath = "C:\\" + c.file;

@@ -1,0 +1,103 @@
+#include "plugin/folderscan/folder_walk.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "plugin/folderscan/folder_identity.h"
+#include "plugin/folderscan/name_order.h"
+
+namespace folderscan {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename Char>
+bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    Char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<Char>(c - 'A' + 'a');
+    if (c != static_cast<Char>(static_cast<unsigned char>(lower[i]))) return false;
+  }
+  return true;
+}
+
+bool PassesPdfTest(const fs::path& path, const fs::file_status& status) {
+  return fs::is_regular_file(status) && HasPdfExtension(path);
+}
+
+class PdfFileWalk {
+ public:
+  PdfFileWalk(bool recursive, FolderLinks links, const PdfFileVisitor& visit)
+      : recursive_(recursive), links_(links), visit_(visit) {}
+
+  void Folder(const fs::path& folder) {
+    // Only a folder never walked before is walked: links may lead back to
+    // one. A folder without an identity cannot be listed either.
+    const std::optional<FolderId> id = IdentifyFolder(folder);
+    if (!id || !walked_.insert(*id).second) return;
+    try {
+      // Listed whole and sorted before any entry is visited: only this
+      // folder's names are held, beside those of the folders above it.
+      std::vector<fs::path::string_type> names;
+      std::error_code error;
+      fs::directory_iterator entries(folder, error);
+      if (error) return;
+      // An error while advancing leaves the end iterator: the listing ends
+      // there, and what was listed is still visited.
+      for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+        names.push_back(entries->path().filename().native());
+      }
+      std::sort(names.begin(), names.end(),
+                [](const auto& a, const auto& b) { return NameBefore<fs::path::value_type>(a, b); });
+      for (const fs::path::string_type& name : names) Entry(folder / name);
+    } catch (const std::exception&) {
+      // Out of memory, for instance: this folder ends, its parent goes on.
+    }
+  }
+
+ private:
+  void Entry(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (recursive_ && fs::is_directory(status)) {
+      if (links_ == FolderLinks::kWalkInto || !IsLink(path)) Folder(path);
+      return;
+    }
+    if (PassesPdfTest(path, status) || (StatusUnreadable(status) && HasPdfExtension(path))) visit_(path);
+  }
+
+  // Listed, yet its status cannot be read: the path is longer than the system
+  // takes, or the folder may be listed but not searched. Such a PDF file goes
+  // on to fail to open and be counted, rather than drop out of the run unseen.
+  // One that no longer exists reads as not found and is passed over.
+  static bool StatusUnreadable(const fs::file_status& status) {
+    return status.type() == fs::file_type::none || status.type() == fs::file_type::unknown;
+  }
+
+  const bool recursive_;
+  const FolderLinks links_;
+  const PdfFileVisitor& visit_;
+  std::set<FolderId> walked_;
+};
+
+}  // namespace
+
+bool HasPdfExtension(const fs::path& path) {
+  const fs::path extension = path.extension();
+  return EqualsIgnoringAsciiCase(std::basic_string_view<fs::path::value_type>(extension.native()), ".pdf");
+}
+
+bool IsPdfFile(const fs::path& path) {
+  std::error_code error;
+  return PassesPdfTest(path, fs::status(path, error));
+}
+
+void ForEachPdfFile(const fs::path& folder, bool recursive, FolderLinks links, const PdfFileVisitor& visit) {
+  PdfFileWalk(recursive, links, visit).Folder(folder);
+}
+
+}  // namespace folderscan

@@ -1,0 +1,24 @@
+// The CSV report's lines: one header, then one row per examined document.
+#ifndef PLUGIN_SHELL_CSV_ROW_H_
+#define PLUGIN_SHELL_CSV_ROW_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace plugin {
+
+// `field` as it is, or, when it holds a comma, a double quote, CR or LF,
+// enclosed in double quotes with each double quote doubled (RFC 4180), so a
+// path with a comma stays one field.
+std::string CsvField(std::string_view field);
+
+void WriteCsvHeader(std::ostream& out);
+
+// path, "Yes"/"No", the PDF/UA result, the PDF/A result, and the line end.
+void WriteCsvRow(std::ostream& out, std::string_view path, bool tagged, std::string_view pdfUa,
+                 std::string_view pdfA);
+
+}  // namespace plugin
+
+#endif  // PLUGIN_SHELL_CSV_ROW_H_
