@@ -3,14 +3,6 @@
 set(VERILUNE_DEPS_ROOT "/opt/verilune-deps" CACHE PATH "Where scripts/bootstrap installs pinned dependencies")
 set(VERILUNE_QPDF_VERSION 12.2.0)
 
-# The host is built where it ships: natively and for x86_64 Windows. The i686
-# Windows build carries the broker only, and has no PDF library.
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
-  set(VERILUNE_BUILD_HOST OFF)
-else()
-  set(VERILUNE_BUILD_HOST ON)
-endif()
-
 if(VERILUNE_BUILD_HOST)
   if(CMAKE_CROSSCOMPILING)
     set(_qpdf_prefix ${VERILUNE_DEPS_ROOT}/${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32/qpdf-${VERILUNE_QPDF_VERSION})
@@ -50,4 +42,18 @@ if(VERILUNE_BUILD_HOST)
   file(CREATE_LINK ${VERILUNE_RAPIDJSON_DIR}/rapidjson ${_rapidjson_include}/rapidjson SYMBOLIC)
   add_library(rapidjson INTERFACE)
   target_include_directories(rapidjson SYSTEM INTERFACE ${_rapidjson_include})
+endif()
+
+# The Linux window (VERILUNE_GUI=qt): Debian's Qt 6 Widgets on X11, whose
+# connection the window asks for its display.
+if(VERILUNE_BUILD_HOST AND VERILUNE_GUI STREQUAL "qt")
+  find_package(Qt6 COMPONENTS Widgets Test QUIET)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(XCB QUIET IMPORTED_TARGET xcb)
+  endif()
+  if(NOT (Qt6_FOUND AND Qt6Widgets_FOUND AND XCB_FOUND))
+    message(FATAL_ERROR "VERILUNE_GUI=qt needs Qt 6 Widgets and xcb: run scripts/bootstrap deliverables, "
+                        "or configure with -DVERILUNE_GUI=none for a program without a window")
+  endif()
 endif()

@@ -24,9 +24,6 @@ else()
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/verilune/samples)
 
-# What ships, as one target: scripts/main builds this and nothing else, and
-# the end-to-end tests install it.
-add_custom_target(deliverables)
 add_dependencies(deliverables VANTVerilune VantrelBroker VantrelUI)
 if(VERILUNE_BUILD_HOST)
   # The program with its desktop window, whichever windowing host draws it.
