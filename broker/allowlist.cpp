@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "broker/path_escape.h"
 #include "broker/path_rules.h"
 #include "broker/shell_target_rule.h"
 #include "broker/temp_end.h"
@@ -63,21 +62,6 @@ bool IsAppDataName(std::u16string_view component) {
   return true;
 }
 
-// The text's dot-dot forms, the literal ones and those Win32 strips into "..".
-bool ClimbsOut(std::u16string_view lowerNormalized) {
-  return HasDotDot(lowerNormalized) || HasDotDotForm(lowerNormalized);
-}
-
-// For a path whose normalized text lies inside the folder: whether the
-// system would still open something else, because the two are rooted
-// differently (NormalizePath drops the leading separators) or a component
-// below the folder names a device.
-bool OpensElsewhere(std::u16string_view rawPath, std::u16string_view rawFolder, std::u16string_view lowerPath,
-                    size_t folderLength) {
-  if (LeadingSeparators(rawPath) != LeadingSeparators(rawFolder)) return true;
-  return HasDeviceComponent(lowerPath.substr(folderLength));
-}
-
 // What copying in and exporting share: both texts well formed, the end that
 // must lie in the temporary folder does, and it opens what its text names.
 // `extensionsFit` judges the normalized, lower-cased source and destination.
@@ -94,18 +78,16 @@ Verdict CheckTempPair(std::u16string_view source, std::u16string_view destinatio
   if (HasForeignSeparator(source) || HasForeignSeparator(destination) || HasForeignSeparator(tempFolder)) {
     return VerdictMalformed;
   }
-  const std::u16string s = AsciiLower(NormalizePath(source));
-  const std::u16string d = AsciiLower(NormalizePath(destination));
-  const std::u16string t = AsciiLower(NormalizePath(tempFolder));
-  if (s.empty() || d.empty() || t.empty() || ClimbsOut(s) || ClimbsOut(d)) return VerdictMalformed;
-  const std::u16string_view inner = inside == TempEnd::kSource ? source : destination;
-  const std::u16string& innerLower = inside == TempEnd::kSource ? s : d;
-  if (!extensionsFit(s, d) || innerLower.size() < t.size() + 2 ||
-      !IsWithin(FolderForm(NormalizePath(inner)), FolderForm(NormalizePath(tempFolder)))) {
-    return VerdictOutsideSubtree;
+  const CheckedPath s(source);
+  const CheckedPath d(destination);
+  const CheckedPath t(tempFolder);
+  if (s.lower.empty() || d.lower.empty() || t.lower.empty() || ClimbsOut(s) || ClimbsOut(d)) {
+    return VerdictMalformed;
   }
-  if (OpensElsewhere(inner, tempFolder, innerLower, t.size())) return VerdictMalformed;
-  if (inside == TempEnd::kSource && HasDeviceComponent(d)) return VerdictMalformed;
+  const CheckedPath& inner = inside == TempEnd::kSource ? s : d;
+  if (!extensionsFit(s.lower, d.lower) || !LiesBelow(inner, t)) return VerdictOutsideSubtree;
+  if (OpensElsewhere(inner, t)) return VerdictMalformed;
+  if (inside == TempEnd::kSource && NamesDevice(d)) return VerdictMalformed;
   return VerdictAllow;
 }
 
@@ -133,23 +115,17 @@ Verdict CheckAppDataPath(std::u16string_view path, std::u16string_view appDataFo
   if (!IsPlainAbsolutePath(path) || HasForeignSeparator(path) || HasForeignSeparator(appDataFolder)) {
     return VerdictMalformed;
   }
-  const std::u16string p = NormalizePath(path);
-  const std::u16string f = NormalizePath(appDataFolder);
-  if (p.empty() || f.empty()) return VerdictMalformed;
-  const std::u16string r = AsciiLower(p);
-  if (ClimbsOut(r)) return VerdictMalformed;
-  const std::u16string inFolderForm = FolderForm(p);
-  const std::u16string q = FolderForm(f);
-  if (inFolderForm.size() < q.size() + 2 || !inFolderForm.starts_with(q) || inFolderForm[q.size()] != u'\\') {
-    return VerdictOutsideSubtree;
-  }
-  const size_t start = q.size() + 1;
-  const size_t end = inFolderForm.find(u'\\', start);
-  const std::u16string_view component =
-      std::u16string_view(inFolderForm)
-          .substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+  const CheckedPath p(path);
+  const CheckedPath f(appDataFolder);
+  if (p.normalized.empty() || f.normalized.empty() || ClimbsOut(p)) return VerdictMalformed;
+  if (!LiesBelow(p, f)) return VerdictOutsideSubtree;
+  // The component right below the folder.
+  const size_t start = f.folded.size() + 1;
+  const size_t end = p.folded.find(u'\\', start);
+  const std::u16string_view component = std::u16string_view(p.folded).substr(
+      start, end == std::u16string::npos ? std::u16string::npos : end - start);
   if (!IsAppDataName(component)) return VerdictOutsideSubtree;
-  if (OpensElsewhere(path, appDataFolder, r, q.size())) return VerdictMalformed;
+  if (OpensElsewhere(p, f)) return VerdictMalformed;
   return VerdictAllow;
 }
 

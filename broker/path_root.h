@@ -3,7 +3,6 @@
 #ifndef BROKER_PATH_ROOT_H_
 #define BROKER_PATH_ROOT_H_
 
-#include <string>
 #include <string_view>
 
 namespace broker {
@@ -17,9 +16,9 @@ bool IsAbsolutePath(std::u16string_view text);
 // opens. Windows: never.
 bool HasForeignSeparator(std::u16string_view text);
 
-// The form folder names compare in: Windows folds A-Z (its names are
-// case-insensitive); POSIX keeps the text, as its names are case-sensitive.
-std::u16string FolderForm(std::u16string_view normalized);
+// Whether folder names compare with A-Z folded: on Windows (its names are
+// case-insensitive), not on POSIX (its names are case-sensitive).
+bool FolderNamesFoldCase();
 
 }  // namespace broker
 

@@ -12,8 +12,8 @@ bool HasForeignSeparator(std::u16string_view text) {
   return text.find(u'\\') != std::u16string_view::npos;
 }
 
-std::u16string FolderForm(std::u16string_view normalized) {
-  return std::u16string(normalized);
+bool FolderNamesFoldCase() {
+  return false;
 }
 
 }  // namespace broker

@@ -1,7 +1,5 @@
 #include "broker/path_root.h"
 
-#include "broker/path_rules.h"
-
 namespace broker {
 namespace {
 
@@ -25,8 +23,8 @@ bool HasForeignSeparator(std::u16string_view) {
   return false;
 }
 
-std::u16string FolderForm(std::u16string_view normalized) {
-  return AsciiLower(normalized);
+bool FolderNamesFoldCase() {
+  return true;
 }
 
 }  // namespace broker

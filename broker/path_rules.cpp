@@ -1,5 +1,9 @@
 #include "broker/path_rules.h"
 
+#include <algorithm>
+
+#include "broker/path_escape.h"
+
 namespace broker {
 namespace {
 
@@ -59,6 +63,35 @@ bool IsWithin(std::u16string_view path, std::u16string_view folder) {
 
 bool EndsWithPdf(std::u16string_view text) {
   return text.size() >= 5 && text.ends_with(u".pdf");
+}
+
+std::u16string FolderForm(std::u16string_view normalized) {
+  return FolderNamesFoldCase() ? AsciiLower(normalized) : std::u16string(normalized);
+}
+
+CheckedPath::CheckedPath(std::u16string_view text)
+    : raw(text),
+      normalized(NormalizePath(text)),
+      lower(AsciiLower(normalized)),
+      folded(FolderNamesFoldCase() ? lower : normalized) {}
+
+bool ClimbsOut(const CheckedPath& path) {
+  return HasDotDot(path.lower) || HasDotDotForm(path.lower);
+}
+
+// The forms differ only in letter case, so their lengths are the same.
+bool LiesBelow(const CheckedPath& path, const CheckedPath& folder) {
+  return path.lower.size() >= folder.lower.size() + 2 && IsWithin(path.folded, folder.folded);
+}
+
+bool OpensElsewhere(const CheckedPath& path, const CheckedPath& folder) {
+  if (LeadingSeparators(path.raw) != LeadingSeparators(folder.raw)) return true;
+  const size_t below = std::min(folder.lower.size(), path.lower.size());
+  return HasDeviceComponent(std::u16string_view(path.lower).substr(below));
+}
+
+bool NamesDevice(const CheckedPath& path) {
+  return HasDeviceComponent(path.lower);
 }
 
 }  // namespace broker

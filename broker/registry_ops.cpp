@@ -1,6 +1,5 @@
 #include "broker/registry_ops.h"
 
-#include <cstring>
 #include <vector>
 
 #include "broker/store_bound.h"
@@ -18,58 +17,43 @@ using platform::registry::kSuccess;
 constexpr uint32_t kKeyNameUnits = 256;
 constexpr uint32_t kValueNameUnits = 0x4000;
 
-// A fixed-size number: the type and the size stored must both match.
-template <typename Number>
-bool ReadNumber(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t wantedType,
-                Number& value) {
-  uint8_t data[sizeof(Number)] = {};
-  uint32_t size = sizeof(data);
-  if (!platform::registry::ReadFixed(hive, path, name, wantedType, data, &size) || size != sizeof(data))
-    return false;
-  std::memcpy(&value, data, sizeof(value));
-  return true;
-}
-
-// Any type and size: what it adds under the maker's keys is counted first.
-bool WriteBytes(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t type,
-                const void* data, uint32_t size, uint64_t storeBound) {
-  if (!store::Fits(hive, store::ValueGrowth(hive, path, name, size), storeBound)) return false;
-  Key key;
-  if (key.Create(hive, path, Access::kWrite) != kSuccess) return false;
-  return key.Set(name, type, data, size) == kSuccess;
+// What a write adds under the maker's keys is counted first.
+bool WithinBound(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t size,
+                 uint64_t storeBound) {
+  return store::Fits(hive, store::ValueGrowth(hive, path, name, size), storeBound);
 }
 
 }  // namespace
 
 bool ReadString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string& text) {
-  Key opened;
-  if (opened.Open(hive, key, Access::kRead) != kSuccess) return false;
-  return platform::registry::ReadString(opened, name, text);
+  return platform::registry::ReadString(hive, key, name, text);
 }
 
 bool WriteString(int32_t hive, std::u16string_view key, std::u16string_view name, std::u16string_view text,
                  uint64_t storeBound) {
-  const std::u16string data(text);
-  return WriteBytes(hive, key, name, platform::registry::kTypeSz, data.c_str(),
-                    static_cast<uint32_t>((data.size() + 1) * sizeof(char16_t)), storeBound);
+  return WithinBound(hive, key, name, platform::registry::StringBytes(text), storeBound) &&
+         platform::registry::WriteString(hive, key, name, text);
 }
 
+// The type and the size stored must both match.
 bool ReadDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t& value) {
-  return ReadNumber(hive, key, name, platform::registry::kTypeDword, value);
+  return platform::registry::ReadDword(hive, key, name, value, platform::registry::StoredSize::kExact);
 }
 
 bool WriteDword(int32_t hive, std::u16string_view key, std::u16string_view name, uint32_t value,
                 uint64_t storeBound) {
-  return WriteBytes(hive, key, name, platform::registry::kTypeDword, &value, sizeof(value), storeBound);
+  return WithinBound(hive, key, name, sizeof(value), storeBound) &&
+         platform::registry::WriteDword(hive, key, name, value);
 }
 
 bool ReadQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t& value) {
-  return ReadNumber(hive, key, name, platform::registry::kTypeQword, value);
+  return platform::registry::ReadQword(hive, key, name, value);
 }
 
 bool WriteQword(int32_t hive, std::u16string_view key, std::u16string_view name, uint64_t value,
                 uint64_t storeBound) {
-  return WriteBytes(hive, key, name, platform::registry::kTypeQword, &value, sizeof(value), storeBound);
+  return WithinBound(hive, key, name, sizeof(value), storeBound) &&
+         platform::registry::WriteQword(hive, key, name, value);
 }
 
 bool DeleteValue(int32_t hive, std::u16string_view key, std::u16string_view name) {

@@ -24,6 +24,7 @@
 #include "host/cli/system_reasons.h"
 #include "host/confine/confinement.h"
 #include "host/gui/window_entry.h"
+#include "platform/module_file_name.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::optional<std::string> LinkedReport(const host::RunRequest& options) {
 
 int Run(const host::RunRequest& options) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
-  const fs::path programFolder = host::RunningProgramPath().parent_path();
+  const fs::path programFolder = platform::ProgramFilePath().parent_path();
   std::string chosen = options.pluginsDir;
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);

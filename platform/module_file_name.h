@@ -1,7 +1,9 @@
-// The file name of the module (program or library) this code is linked into.
+// The files of the modules this code runs in: the one (program or library)
+// it is linked into, and the running program's.
 #ifndef PLATFORM_MODULE_FILE_NAME_H_
 #define PLATFORM_MODULE_FILE_NAME_H_
 
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -12,6 +14,11 @@ std::string ModuleFilePath();
 
 // The last component of ModuleFilePath(); empty when that is.
 std::string ModuleFileName();
+
+// The running program's file, whichever module asks, in the system's own path
+// form: resolved from /proc/self/exe on POSIX, the wide path of any length on
+// Windows. Empty when it cannot be told.
+std::filesystem::path ProgramFilePath();
 
 }  // namespace platform
 

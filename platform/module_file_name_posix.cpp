@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 
+#include <system_error>
+
 #include "platform/module_file_name.h"
 
 namespace platform {
@@ -9,6 +11,12 @@ std::string ModuleFilePath() {
   if (dladdr(reinterpret_cast<const void*>(&ModuleFilePath), &info) == 0 || info.dli_fname == nullptr)
     return {};
   return info.dli_fname;
+}
+
+std::filesystem::path ProgramFilePath() {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : path;
 }
 
 }  // namespace platform

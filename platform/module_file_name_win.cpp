@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/module_file_name.h"
 
 namespace platform {
@@ -15,6 +17,16 @@ std::string ModuleFilePath() {
   const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
   return std::string(path, length);
+}
+
+std::filesystem::path ProgramFilePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), n));
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 }  // namespace platform

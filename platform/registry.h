@@ -72,16 +72,33 @@ class Key {
 // A key without subkeys.
 Status DeleteKey(int32_t hive, std::u16string_view path);
 
-// REG_SZ or REG_EXPAND_SZ (unexpanded), up to the first U+0000. A stored
-// value may lack its terminator or end in half a unit; `text` is set only on
-// success.
-bool ReadString(const Key& key, std::u16string_view name, std::u16string& text);
+// The typed values below: reads set their output only on success; writes
+// create the key and any missing parent (KEY_WRITE) and store the value.
 
-// A value of `type` that fits `*size` bytes, read into `data` from the key at
-// `path`; `*size` becomes the stored size. Whether that size is the one
-// wanted is the caller's rule.
-bool ReadFixed(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t type, void* data,
-               uint32_t* size);
+// REG_SZ or REG_EXPAND_SZ (unexpanded), up to the first U+0000. A stored
+// value may lack its terminator or end in half a unit.
+bool ReadString(const Key& key, std::u16string_view name, std::u16string& text);
+// The same from the key at `path`, opened for reading.
+bool ReadString(int32_t hive, std::u16string_view path, std::u16string_view name, std::u16string& text);
+
+// Which stored sizes a number read takes: exactly the number's, or any up to
+// it with the missing high bytes zero, as a RegQueryValueExW straight into
+// the number would.
+enum class StoredSize { kExact, kUpTo };
+
+// A REG_DWORD from the key at `path`.
+bool ReadDword(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t& value,
+               StoredSize size);
+// A REG_QWORD of exactly 8 bytes from the key at `path`.
+bool ReadQword(int32_t hive, std::u16string_view path, std::u16string_view name, uint64_t& value);
+
+// What WriteString stores: the text's units and one terminating U+0000.
+uint32_t StringBytes(std::u16string_view text);
+
+// As REG_SZ with its terminator, any U+0000 inside kept.
+bool WriteString(int32_t hive, std::u16string_view path, std::u16string_view name, std::u16string_view text);
+bool WriteDword(int32_t hive, std::u16string_view path, std::u16string_view name, uint32_t value);
+bool WriteQword(int32_t hive, std::u16string_view path, std::u16string_view name, uint64_t value);
 
 }  // namespace platform::registry
 

@@ -1,5 +1,5 @@
-#include "platform/posix/registry.h"
 #include "platform/posix/registry_db.h"
+#include "platform/posix/registry_store.h"
 #include "platform/registry.h"
 
 namespace platform::registry {

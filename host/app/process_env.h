@@ -1,16 +1,11 @@
-// The host's own process: where its program lies and its environment, which
-// every loaded module shares.
+// The host's own process: its environment, which every loaded module shares.
 #ifndef HOST_APP_PROCESS_ENV_H_
 #define HOST_APP_PROCESS_ENV_H_
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace host {
-
-// The running program's file; empty when it cannot be told.
-std::filesystem::path RunningProgramPath();
 
 // Sets a variable of this process's environment so that modules loaded
 // later, whichever way they read it, see `value`.

@@ -1,17 +1,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <system_error>
-
 #include "host/app/process_env.h"
 
 namespace host {
-
-std::filesystem::path RunningProgramPath() {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : path;
-}
 
 void SetProcessVariable(const std::string& name, const std::string& value) {
   setenv(name.c_str(), value.c_str(), 1);

@@ -4,8 +4,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <vector>
-
 #include "host/app/process_env.h"
 #include "platform/utf.h"
 
@@ -22,16 +20,6 @@ std::string Utf8(const std::wstring& wide) {
 }
 
 }  // namespace
-
-std::filesystem::path RunningProgramPath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), n));
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 void SetProcessVariable(const std::string& name, const std::string& value) {
   // Both the process block (GetEnvironmentVariableW) and the C runtime's

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/registry.h"
+#include "platform/posix/registry_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

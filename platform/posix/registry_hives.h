@@ -2,8 +2,8 @@
 #ifndef PLATFORM_POSIX_REGISTRY_HIVES_H_
 #define PLATFORM_POSIX_REGISTRY_HIVES_H_
 
-#include "platform/posix/registry.h"
 #include "platform/posix/registry_db.h"
+#include "platform/posix/registry_store.h"
 
 namespace platform::registry_store {
 

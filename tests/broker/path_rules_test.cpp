@@ -129,6 +129,35 @@ TEST(EndsWithPdfTest, Table) {
   EXPECT_FALSE(EndsWithPdf(u""));
 }
 
+// Each form made once from the text as received; folder names fold case
+// only where the platform's names do.
+TEST(CheckedPathTest, FormsOfOneText) {
+  const std::u16string text = u"//Temp/Sub\\B.PDF/";
+  const CheckedPath path(text);
+  EXPECT_EQ(path.raw, text);
+  EXPECT_EQ(path.normalized, u"Temp\\Sub\\B.PDF");
+  EXPECT_EQ(path.lower, u"temp\\sub\\b.pdf");
+  EXPECT_EQ(path.folded, policytest::Paths().windows ? path.lower : path.normalized);
+  EXPECT_EQ(FolderForm(u"Temp\\Sub"), policytest::Paths().windows ? u"temp\\sub" : u"Temp\\Sub");
+}
+
+TEST(CheckedPathTest, BelowAFolderAndOpeningElsewhere) {
+  const CheckedPath folder(u"c:\\t");
+  EXPECT_TRUE(LiesBelow(CheckedPath(u"c:\\t\\x"), folder));
+  EXPECT_FALSE(LiesBelow(CheckedPath(u"c:\\t"), folder));
+  EXPECT_FALSE(LiesBelow(CheckedPath(u"c:\\tx"), folder));
+  EXPECT_EQ(LiesBelow(CheckedPath(u"C:\\T\\x"), folder), policytest::Paths().windows);
+  EXPECT_FALSE(OpensElsewhere(CheckedPath(u"c:\\t\\x"), folder));
+  EXPECT_TRUE(OpensElsewhere(CheckedPath(u"\\c:\\t\\x"), folder));
+  EXPECT_TRUE(OpensElsewhere(CheckedPath(u"c:\\t\\nul.pdf"), folder));
+  // Only what lies below the folder is looked at for devices.
+  EXPECT_FALSE(OpensElsewhere(CheckedPath(u"c:\\con\\x"), CheckedPath(u"c:\\con")));
+  EXPECT_TRUE(NamesDevice(CheckedPath(u"c:\\con\\x")));
+  EXPECT_TRUE(ClimbsOut(CheckedPath(u"c:\\t\\.. \\x")));
+  EXPECT_TRUE(ClimbsOut(CheckedPath(u"c:/t/../x")));
+  EXPECT_FALSE(ClimbsOut(CheckedPath(u"c:\\t\\.x")));
+}
+
 TEST(HasDotDotFormTest, Table) {
   const std::pair<std::u16string_view, bool> cases[] = {
       {u"a\\..\\b", true}, {u"a\\.. \\b", true}, {u"a\\..  .", true}, {u"...", true},

@@ -9,12 +9,10 @@
 namespace broker::regops {
 namespace {
 
-using testing_support::GetRawValue;
 using testing_support::kRegBinary;
 using testing_support::kRegDword;
 using testing_support::kRegExpandSz;
 using testing_support::kRegQword;
-using testing_support::kRegSz;
 using testing_support::SetRawValue;
 using testing_support::Utf16Bytes;
 
@@ -23,13 +21,6 @@ constexpr int32_t kLocalMachine = 1;
 
 std::u16string Ascii(std::string_view text) {
   return std::u16string(text.begin(), text.end());
-}
-
-std::string LittleEndian(uint64_t value, size_t size) {
-  std::string bytes;
-  for (size_t i = 0; i < size; ++i)
-    bytes.push_back(i < 8 ? static_cast<char>((value >> (8 * i)) & 0xFF) : '\0');
-  return bytes;
 }
 
 // Every test works below its own key, in both hives, and removes it after.
@@ -52,59 +43,6 @@ class RegistryOpsTest : public ::testing::Test {
   std::u16string base_;
 };
 
-TEST_F(RegistryOpsTest, WriteStringCreatesParentsAndStoresTheTerminator) {
-  const std::u16string text = u"h\u00e9llo \u20ac";
-  ASSERT_TRUE(WriteString(kCurrentUser, Key(u"a\\b\\c"), u"Name", text));
-  EXPECT_TRUE(KeyExists(kCurrentUser, Key(u"a")));
-  EXPECT_TRUE(KeyExists(kCurrentUser, Key(u"a\\b")));
-  std::u16string read;
-  ASSERT_TRUE(ReadString(kCurrentUser, Key(u"a\\b\\c"), u"Name", read));
-  EXPECT_EQ(read, text);
-  uint32_t type = 0;
-  std::string bytes;
-  ASSERT_TRUE(GetRawValue(kCurrentUser, Key(u"a\\b\\c"), u"Name", &type, &bytes));
-  EXPECT_EQ(type, kRegSz);
-  EXPECT_EQ(bytes, Utf16Bytes(text) + std::string(2, '\0'));
-}
-
-TEST_F(RegistryOpsTest, StringReadsTakeStoredBytesUpToTheFirstNul) {
-  struct Case {
-    const char* what;
-    uint32_t type;
-    std::string bytes;
-    std::u16string expected;
-  };
-  const Case cases[] = {
-      {"terminated", kRegSz, Utf16Bytes(u"abc") + std::string(2, '\0'), u"abc"},
-      {"no terminator", kRegSz, Utf16Bytes(u"abc"), u"abc"},
-      {"odd byte count", kRegSz, Utf16Bytes(u"abc") + "d", u"abc"},
-      {"embedded nul", kRegSz, Utf16Bytes(std::u16string(u"ab\0cd", 5)), u"ab"},
-      {"empty data", kRegSz, "", u""},
-      {"expand string stays unexpanded", kRegExpandSz, Utf16Bytes(u"%TEMP%\\x") + std::string(2, '\0'),
-       u"%TEMP%\\x"},
-  };
-  for (const Case& c : cases) {
-    const std::u16string name = Ascii(c.what);
-    ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), name, c.type, c.bytes)) << c.what;
-    std::u16string read = u"untouched";
-    EXPECT_TRUE(ReadString(kCurrentUser, Key(), name, read)) << c.what;
-    EXPECT_EQ(read, c.expected) << c.what;
-  }
-}
-
-TEST_F(RegistryOpsTest, StringReadFailsForOtherTypesAndMissingValuesLeavingTheOutput) {
-  ASSERT_TRUE(WriteDword(kCurrentUser, Key(), u"Number", 7));
-  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"Binary", kRegBinary, Utf16Bytes(u"abc")));
-  for (const std::u16string& name :
-       {std::u16string(u"Number"), std::u16string(u"Binary"), std::u16string(u"None")}) {
-    std::u16string read = u"untouched";
-    EXPECT_FALSE(ReadString(kCurrentUser, Key(), name, read));
-    EXPECT_EQ(read, u"untouched");
-  }
-  std::u16string read;
-  EXPECT_FALSE(ReadString(kCurrentUser, Key(u"missing"), u"Number", read));
-}
-
 TEST_F(RegistryOpsTest, TheDefaultValueHasTheEmptyName) {
   ASSERT_TRUE(WriteString(kCurrentUser, Key(), u"", u"default"));
   std::u16string read;
@@ -115,60 +53,25 @@ TEST_F(RegistryOpsTest, TheDefaultValueHasTheEmptyName) {
   EXPECT_EQ(values, (std::vector<NamedText>{{u"", u"default"}}));
 }
 
-TEST_F(RegistryOpsTest, NumbersRoundTripAtTheirLimits) {
+// The typed values are the platform's (tests/platform); the broker takes a
+// number only at its own size, where the plug-in's direct read is looser.
+TEST_F(RegistryOpsTest, NumbersRoundTripAndReadOnlyAtTheirOwnSize) {
   ASSERT_TRUE(WriteDword(kCurrentUser, Key(), u"D", 0xFFFFFFFFu));
-  ASSERT_TRUE(WriteQword(kCurrentUser, Key(), u"Q", 0xFFFFFFFFFFFFFFFFull));
-  ASSERT_TRUE(WriteQword(kCurrentUser, Key(), u"Q2", 0x0102030405060708ull));
+  ASSERT_TRUE(WriteQword(kCurrentUser, Key(), u"Q", 0x0102030405060708ull));
   uint32_t dword = 0;
   uint64_t qword = 0;
   ASSERT_TRUE(ReadDword(kCurrentUser, Key(), u"D", dword));
   EXPECT_EQ(dword, 0xFFFFFFFFu);
   ASSERT_TRUE(ReadQword(kCurrentUser, Key(), u"Q", qword));
-  EXPECT_EQ(qword, 0xFFFFFFFFFFFFFFFFull);
-  ASSERT_TRUE(ReadQword(kCurrentUser, Key(), u"Q2", qword));
   EXPECT_EQ(qword, 0x0102030405060708ull);
-  uint32_t type = 0;
-  std::string bytes;
-  ASSERT_TRUE(GetRawValue(kCurrentUser, Key(), u"D", &type, &bytes));
-  EXPECT_EQ(type, kRegDword);
-  EXPECT_EQ(bytes, LittleEndian(0xFFFFFFFFu, 4));
-  ASSERT_TRUE(GetRawValue(kCurrentUser, Key(), u"Q2", &type, &bytes));
-  EXPECT_EQ(type, kRegQword);
-  EXPECT_EQ(bytes, LittleEndian(0x0102030405060708ull, 8));
-}
-
-TEST_F(RegistryOpsTest, NumberReadsRefuseOtherTypesAndSizes) {
-  struct Case {
-    const char* what;
-    uint32_t type;
-    std::string bytes;
-    bool dwordReads;
-    bool qwordReads;
-  };
-  const Case cases[] = {
-      {"dword", kRegDword, LittleEndian(5, 4), true, false},
-      {"qword", kRegQword, LittleEndian(5, 8), false, true},
-      {"string", kRegSz, Utf16Bytes(u"5") + std::string(2, '\0'), false, false},
-      {"binary of four bytes", kRegBinary, LittleEndian(5, 4), false, false},
-      {"short dword", kRegDword, LittleEndian(5, 2), false, false},
-      {"long dword", kRegDword, LittleEndian(5, 6), false, false},
-      {"short qword", kRegQword, LittleEndian(5, 4), false, false},
-      {"twelve-byte qword", kRegQword, LittleEndian(5, 12), false, false},
-  };
-  for (const Case& c : cases) {
-    const std::u16string name = Ascii(c.what);
-    ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), name, c.type, c.bytes)) << c.what;
-    uint32_t dword = 99;
-    uint64_t qword = 99;
-    EXPECT_EQ(ReadDword(kCurrentUser, Key(), name, dword), c.dwordReads) << c.what;
-    EXPECT_EQ(dword, c.dwordReads ? 5u : 99u) << c.what;
-    EXPECT_EQ(ReadQword(kCurrentUser, Key(), name, qword), c.qwordReads) << c.what;
-    EXPECT_EQ(qword, c.qwordReads ? 5u : 99u) << c.what;
-  }
-  uint32_t dword = 0;
-  uint64_t qword = 0;
-  EXPECT_FALSE(ReadDword(kCurrentUser, Key(u"missing"), u"dword", dword));
-  EXPECT_FALSE(ReadQword(kCurrentUser, Key(), u"missing", qword));
+  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"short dword", kRegDword, std::string("\x05\0", 2)));
+  ASSERT_TRUE(SetRawValue(kCurrentUser, Key(), u"short qword", kRegQword, std::string("\x05\0\0\0", 4)));
+  dword = 99;
+  qword = 99;
+  EXPECT_FALSE(ReadDword(kCurrentUser, Key(), u"short dword", dword));
+  EXPECT_EQ(dword, 99u);
+  EXPECT_FALSE(ReadQword(kCurrentUser, Key(), u"short qword", qword));
+  EXPECT_EQ(qword, 99u);
 }
 
 TEST_F(RegistryOpsTest, DeleteValueNeedsTheKeyButNotTheValue) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/posix/registry.h"
+#include "platform/posix/registry_store.h"
 #include "tests/support/registry_fixture.h"
 
 namespace testing_support {

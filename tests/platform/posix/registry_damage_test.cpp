@@ -4,7 +4,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/posix/registry.h"
+#include "platform/posix/registry_store.h"
 #include "tests/platform/posix/scoped_env.h"
 
 namespace platform::registry_store {

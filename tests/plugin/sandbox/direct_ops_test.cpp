@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bytes of a UTF-16 text as the registry stores it, with or without its
-// terminating U+0000.
-std::string StoredText(const std::u16string& text, bool withTerminator = true) {
-  return std::string(reinterpret_cast<const char*>(text.c_str()),
-                     (text.size() + (withTerminator ? 1 : 0)) * sizeof(char16_t));
-}
-
 class DirectOpsTest : public ::testing::Test {
  protected:
   ~DirectOpsTest() override { testing_support::RemoveRawTree(0, key_); }
@@ -60,20 +53,14 @@ TEST_F(DirectOpsTest, DwordRoundTripAndTypeChecks) {
   EXPECT_EQ(text, u"default");
 }
 
-TEST_F(DirectOpsTest, ExpandableStringIsReadUnexpanded) {
-  ASSERT_TRUE(testing_support::SetRawValue(0, key_, u"Expand", testing_support::kRegExpandSz,
-                                           StoredText(u"%TEMP%\\x")));
-  std::u16string value;
-  EXPECT_TRUE(RegReadString(key_, u"Expand", &value));
-  EXPECT_EQ(value, u"%TEMP%\\x");
-}
-
-TEST_F(DirectOpsTest, StringStoredWithoutTerminatorReadsWhole) {
-  ASSERT_TRUE(testing_support::SetRawValue(0, key_, u"Bare", testing_support::kRegSz,
-                                           StoredText(u"abc", /*withTerminator=*/false)));
-  std::u16string value;
-  EXPECT_TRUE(RegReadString(key_, u"Bare", &value));
-  EXPECT_EQ(value, u"abc");
+// How stored bytes read is the platform's (tests/platform); a direct read
+// takes a DWORD stored shorter than four bytes, as RegQueryValueExW would.
+TEST_F(DirectOpsTest, ShortDwordIsTaken) {
+  ASSERT_TRUE(
+      testing_support::SetRawValue(0, key_, u"Short", testing_support::kRegDword, std::string("\x05\0", 2)));
+  uint32_t number = 7;
+  EXPECT_TRUE(RegReadDword(key_, u"Short", &number));
+  EXPECT_EQ(number, 5u);
 }
 
 TEST_F(DirectOpsTest, CopyReplacesAReadOnlyTargetAndLeavesItWritable) {

@@ -1,4 +1,5 @@
-// A Windows-like registry for POSIX, kept in one SQLite database per hive.
+// The POSIX registry store: a Windows-like registry kept in one SQLite
+// database per hive.
 //
 // The calls mirror the Win32 ones the product needs, with their error codes,
 // so code written against the Win32 registry maps onto them call for call.
@@ -13,8 +14,8 @@
 // processes may read and write at once. A damaged database gives errors,
 // never a reset. Each hive's file is bounded (32 MiB): a write or copy that
 // would pass the bound fails with ERROR_DISK_FULL and changes nothing.
-#ifndef PLATFORM_POSIX_REGISTRY_H_
-#define PLATFORM_POSIX_REGISTRY_H_
+#ifndef PLATFORM_POSIX_REGISTRY_STORE_H_
+#define PLATFORM_POSIX_REGISTRY_STORE_H_
 
 #include <cstdint>
 #include <string>
@@ -121,4 +122,4 @@ std::string RegistryFolder();
 
 }  // namespace platform::registry_store
 
-#endif  // PLATFORM_POSIX_REGISTRY_H_
+#endif  // PLATFORM_POSIX_REGISTRY_STORE_H_

@@ -1,4 +1,4 @@
-#include "platform/posix/registry.h"
+#include "platform/posix/registry_store.h"
 
 #include <cstring>
 #include <map>

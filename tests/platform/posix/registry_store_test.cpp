@@ -1,4 +1,4 @@
-#include "platform/posix/registry.h"
+#include "platform/posix/registry_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@ using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 
 // Opens and closes keys for a test; every handle is closed at the end.
-class RegistryTest : public ::testing::Test {
+class RegistryStoreTest : public ::testing::Test {
  protected:
-  RegistryTest() : env_("VANTREL_REGISTRY_DIR", folder_ / "a/b/registry") {}
-  ~RegistryTest() override {
+  RegistryStoreTest() : env_("VANTREL_REGISTRY_DIR", folder_ / "a/b/registry") {}
+  ~RegistryStoreTest() override {
     for (HKEY key : opened_) RegCloseKey(key);
   }
 
@@ -78,7 +78,7 @@ class RegistryTest : public ::testing::Test {
   std::vector<HKEY> opened_;
 };
 
-TEST_F(RegistryTest, ReadsCreateNothingAndTheFirstWriteMakesTheFolderPrivate) {
+TEST_F(RegistryStoreTest, ReadsCreateNothingAndTheFirstWriteMakesTheFolderPrivate) {
   const std::string registry = folder_ / "a/b/registry";
   EXPECT_EQ(RegistryFolder(), registry);
   EXPECT_EQ(OpenStatus(u"Software"), ERROR_FILE_NOT_FOUND);
@@ -101,7 +101,7 @@ TEST_F(RegistryTest, ReadsCreateNothingAndTheFirstWriteMakesTheFolderPrivate) {
   EXPECT_FALSE(std::filesystem::exists(registry + "/HKEY_LOCAL_MACHINE.db"));
 }
 
-TEST_F(RegistryTest, TheDefaultFolderFollowsXdgConfigHomeThenHome) {
+TEST_F(RegistryStoreTest, TheDefaultFolderFollowsXdgConfigHomeThenHome) {
   ScopedEnv noOverride("VANTREL_REGISTRY_DIR", std::nullopt);
   {
     ScopedEnv config("XDG_CONFIG_HOME", folder_ / "config");
@@ -115,7 +115,7 @@ TEST_F(RegistryTest, TheDefaultFolderFollowsXdgConfigHomeThenHome) {
   EXPECT_EQ(RegistryFolder(), folder_ / "home/.config/vantrel/registry");
 }
 
-TEST_F(RegistryTest, CreateMakesEveryMissingParentAndReportsWhatItDid) {
+TEST_F(RegistryStoreTest, CreateMakesEveryMissingParentAndReportsWhatItDid) {
   HKEY key{};
   uint32_t disposition = 0;
   ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"A\\B\\C", KEY_READ, &key, &disposition), ERROR_SUCCESS);
@@ -133,7 +133,7 @@ TEST_F(RegistryTest, CreateMakesEveryMissingParentAndReportsWhatItDid) {
   EXPECT_EQ(OpenStatus(u"A\\B\\D"), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, KeyPathsFollowWindowsRules) {
+TEST_F(RegistryStoreTest, KeyPathsFollowWindowsRules) {
   struct Case {
     std::u16string path;
     LSTATUS create;
@@ -161,7 +161,7 @@ TEST_F(RegistryTest, KeyPathsFollowWindowsRules) {
   EXPECT_EQ(OpenStatus(u"P\\.\\.."), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, NamesCompareWithoutAsciiCaseAndKeepTheCaseTheyWereCreatedWith) {
+TEST_F(RegistryStoreTest, NamesCompareWithoutAsciiCaseAndKeepTheCaseTheyWereCreatedWith) {
   HKEY key = Create(u"Software\\MixedCase");
   EXPECT_EQ(SetString(key, u"Value", u"1"), ERROR_SUCCESS);
   HKEY same = Create(u"SOFTWARE\\mixedcase");
@@ -176,7 +176,7 @@ TEST_F(RegistryTest, NamesCompareWithoutAsciiCaseAndKeepTheCaseTheyWereCreatedWi
   EXPECT_EQ(ValueNames(key).size(), 3u);
 }
 
-TEST_F(RegistryTest, EnumerationFollowsCreationOrderAndAnOverwriteKeepsItsPlace) {
+TEST_F(RegistryStoreTest, EnumerationFollowsCreationOrderAndAnOverwriteKeepsItsPlace) {
   HKEY key = Create(u"Order");
   for (const char16_t* name : {u"zeta", u"Alpha", u"mu", u"beta"}) {
     RegCloseKey(Create((u"Order\\" + std::u16string(name)).c_str()));
@@ -192,7 +192,7 @@ TEST_F(RegistryTest, EnumerationFollowsCreationOrderAndAnOverwriteKeepsItsPlace)
   EXPECT_EQ(ValueNames(key), (std::vector<std::u16string>{u"zeta", u"Alpha", u"mu", u"beta"}));
 }
 
-TEST_F(RegistryTest, ValuesKeepTheirTypeAndExactBytes) {
+TEST_F(RegistryStoreTest, ValuesKeepTheirTypeAndExactBytes) {
   HKEY key = Create(u"Types");
   const uint8_t odd[] = {0x61, 0x00, 0x62};
   const uint8_t custom[] = {1, 2, 3, 4, 5};
@@ -222,7 +222,7 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndExactBytes) {
   }
 }
 
-TEST_F(RegistryTest, QueryAndEnumerationBuffersFollowWin32) {
+TEST_F(RegistryStoreTest, QueryAndEnumerationBuffersFollowWin32) {
   HKEY key = Create(u"Buffers");
   ASSERT_EQ(SetString(key, u"Name", u"abcdef"), ERROR_SUCCESS);
   RegCloseKey(Create(u"Buffers\\Subkey"));
@@ -257,7 +257,7 @@ TEST_F(RegistryTest, QueryAndEnumerationBuffersFollowWin32) {
   EXPECT_EQ(RegEnumValue(key, 1, name, &length, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 }
 
-TEST_F(RegistryTest, NameLimitsAndBadArguments) {
+TEST_F(RegistryStoreTest, NameLimitsAndBadArguments) {
   HKEY key = Create(u"Limits");
   const std::u16string longest(kMaxValueNameLength, u'v');
   const std::u16string tooLong(kMaxValueNameLength + 1, u'w');
@@ -273,7 +273,7 @@ TEST_F(RegistryTest, NameLimitsAndBadArguments) {
   EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, HandleAccessIsChecked) {
+TEST_F(RegistryStoreTest, HandleAccessIsChecked) {
   HKEY full = Create(u"Access");
   ASSERT_EQ(SetString(full, u"v", u"x"), ERROR_SUCCESS);
   HKEY reader = Open(u"Access", KEY_READ);
@@ -293,7 +293,7 @@ TEST_F(RegistryTest, HandleAccessIsChecked) {
   EXPECT_EQ(GetString(full, u"v"), u"z");
 }
 
-TEST_F(RegistryTest, DeletingKeys) {
+TEST_F(RegistryStoreTest, DeletingKeys) {
   HKEY parent = Create(u"Del\\Parent");
   RegCloseKey(Create(u"Del\\Parent\\Child"));
   opened_.pop_back();
@@ -327,7 +327,7 @@ TEST_F(RegistryTest, DeletingKeys) {
   EXPECT_EQ(SubkeyNames(Open(u"Del")), std::vector<std::u16string>{u"Parent"});
 }
 
-TEST_F(RegistryTest, CopyTreeReadsTheSourceOnceEvenIntoItsOwnSubtree) {
+TEST_F(RegistryStoreTest, CopyTreeReadsTheSourceOnceEvenIntoItsOwnSubtree) {
   HKEY source = Create(u"Copy\\Src");
   ASSERT_EQ(SetString(source, u"v", u"top"), ERROR_SUCCESS);
   HKEY inside = Create(u"Copy\\Src\\Inside");
@@ -347,7 +347,7 @@ TEST_F(RegistryTest, CopyTreeReadsTheSourceOnceEvenIntoItsOwnSubtree) {
   EXPECT_EQ(OpenStatus(u"Copy", HKEY_LOCAL_MACHINE), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegistryTest, WritesAreDurableAfterAFlushAndSeenThroughANewFolder) {
+TEST_F(RegistryStoreTest, WritesAreDurableAfterAFlushAndSeenThroughANewFolder) {
   HKEY key = Create(u"Durable");
   ASSERT_EQ(SetString(key, u"v", u"kept"), ERROR_SUCCESS);
   EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
@@ -361,7 +361,7 @@ TEST_F(RegistryTest, WritesAreDurableAfterAFlushAndSeenThroughANewFolder) {
   EXPECT_EQ(GetString(Open(u"Durable"), u"v"), u"kept");
 }
 
-TEST_F(RegistryTest, AnEmptyHiveFileReadsAsAnEmptyHiveAndIsLaidOutByTheFirstWrite) {
+TEST_F(RegistryStoreTest, AnEmptyHiveFileReadsAsAnEmptyHiveAndIsLaidOutByTheFirstWrite) {
   const std::string registry = folder_ / "a/b/registry";
   std::filesystem::create_directories(registry);
   std::ofstream(registry + "/HKEY_CURRENT_USER.db").flush();
