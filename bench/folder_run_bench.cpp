@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "host/qpdf/qpdf_model.h"
 #include "platform/ui/afx.h"
+#include "platform/ui/driver_installation.h"
 #include "platform/ui/ui_driver.h"
 #include "plugin/shell/verilune_dialog.h"
 #include "tests/support/host_session.h"
@@ -80,7 +82,7 @@ struct Driver {
     if (++d.pumps % 1000 == 0) (d.pumps == 1000 ? d.rssAt1000 : d.rssAtEnd) = ResidentKiB();
     return 0;
   }
-  static int32_t MessageBox(void* self, const VuiMessageBox* box) {
+  static int32_t ShowMessageBox(void* self, const VuiMessageBox* box) {
     static_cast<Driver*>(self)->lastMessage = box->text;
     return IDOK;
   }
@@ -100,14 +102,7 @@ int RunDialog(const fs::path& dir, const fs::path& csv) {
   Driver state;
   state.folder = dir.string();
   state.csv = csv.string();
-  VuiDriver driver{};
-  driver.size = sizeof(driver);
-  driver.context = &state;
-  driver.NextInput = &Driver::NextInput;
-  driver.PollInput = &Driver::PollInput;
-  driver.ShowMessageBox = &Driver::MessageBox;
-  driver.Pick = &Driver::Pick;
-  VuiInstallDriver(&driver);
+  std::optional<ui::DriverInstallation> installation(std::in_place, ui::DriverTable<Driver>(&state));
 
   const long descriptorsBefore = OpenDescriptors();
   const auto start = std::chrono::steady_clock::now();
@@ -115,7 +110,7 @@ int RunDialog(const fs::path& dir, const fs::path& csv) {
   dialog.DoModal();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const long descriptorsAfter = OpenDescriptors();
-  VuiInstallDriver(nullptr);
+  installation.reset();
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

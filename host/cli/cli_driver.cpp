@@ -33,8 +33,105 @@ std::string Text(const VuiDialog& dialog, int32_t id) {
 
 }  // namespace
 
+struct CliDriver::Calls {
+  static void BeginModal(void* context, const VuiDialog*) {
+    static_cast<CliDriver*>(context)->dialogShown_ = true;
+  }
+
+  static int32_t NextInput(void* context, const VuiDialog* dialog, VuiInput* input) {
+    auto* self = static_cast<CliDriver*>(context);
+    if (self->next_ >= self->script_.size()) return 0;
+    const Step& step = self->script_[self->next_++];
+    if (step.kind == VuiInputClick && step.controlId == contract::kButtonRun && dialog != nullptr)
+      self->NoteChoice(*dialog);
+    *input = VuiInput{step.kind, step.controlId, step.value,
+                      step.kind == VuiInputText ? step.text.c_str() : nullptr};
+    return 1;
+  }
+
+  static int32_t PollInput(void* context, const VuiDialog*, VuiInput*) {
+    auto* self = static_cast<CliDriver*>(context);
+    // The batch pumps once after each file: the file's row is written and
+    // flushed, and its failure, if any, is settled.
+    if (self->journal_ != nullptr) self->journal_->Settle();
+    if (!self->batchRunning_) return 0;
+    ++self->batchFiles_;
+    if (const int status = PendingInterrupt(); status != 0) {
+      // The file in hand has settled; one held back for a copy settles now.
+      if (self->journal_ != nullptr) self->journal_->Settle();
+      const std::string holders = self->onInterrupt_ ? self->onInterrupt_() : "'" + self->csv_ + "' holds";
+      self->PrintError("verilune: interrupted after " + std::to_string(self->batchFiles_) + " of " +
+                       std::to_string(self->batchTotal_) + " files; " + holders + " the rows written so far");
+      EndProcessNow(status);
+    }
+    return 0;
+  }
+
+  static void ControlChanged(void* context, const VuiDialog*, const VuiControl* control) {
+    auto* self = static_cast<CliDriver*>(context);
+    if (control->id == contract::kProgress) {
+      self->BatchShown(control->visible != 0, control->rangeHigh);
+      if (!control->visible) {
+        self->progress_.Clear();
+        return;
+      }
+      self->progress_.SetRange(control->rangeLow, control->rangeHigh);
+      self->progress_.SetPosition(control->position);
+    } else if (control->id == contract::kStatusLine && control->visible) {
+      self->progress_.SetStatus(control->text != nullptr ? control->text : "");
+    }
+  }
+
+  static int32_t ShowMessageBox(void* context, const VuiMessageBox* box) {
+    auto* self = static_cast<CliDriver*>(context);
+    const std::string text = box->text != nullptr ? box->text : "";
+    const MessageRoute route = RouteMessage(text, box->type);
+    if (self->journal_ != nullptr) self->journal_->Settle();
+    self->progress_.Clear();
+    if (!(route.toStandardOutput && self->holdInformation_)) {
+      std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
+      std::fprintf(stream, "%s\n", text.c_str());
+      std::fflush(stream);
+    }
+    self->status_ = Worse(self->status_, route.status);
+    self->messages_.push_back(text);
+    if (text.starts_with(contract::kCsvNotCreated)) {
+      const size_t from = contract::kCsvNotCreated.size();
+      const std::string path = text.substr(from, text.find('\n', from) - from);
+      if (const std::string why = WhyFileCannotBeWritten(path); !why.empty())
+        self->PrintError("verilune: cannot create '" + path + "': " + why);
+    }
+    if (text.starts_with(contract::kSummaryTitle)) {
+      // The counts follow in a NUL-terminated text, so strtol may read on.
+      const std::string_view counts = std::string_view(text).substr(contract::kSummaryTitle.size());
+      if (counts.starts_with(contract::kSummaryProcessed))
+        self->filesProcessed_ = std::strtol(counts.data() + contract::kSummaryProcessed.size(), nullptr, 10);
+    }
+    return kIdOk;
+  }
+
+  static int32_t Pick(void* context, const VuiPicker* picker, VuiPickResult* result) {
+    auto* self = static_cast<CliDriver*>(context);
+    // The only picker a run opens is the CSV report's save picker.
+    if (picker->kind != VuiPickSave) return VuiPickCancel;
+    if (self->csv_.empty()) {
+      self->csvMissing_ = true;
+      return VuiPickCancel;
+    }
+    self->pickedPath_ = self->csv_.c_str();
+    self->reportPicked_ = true;
+    result->count = 1;
+    result->paths = &self->pickedPath_;
+    return VuiPickOk;
+  }
+};
+
 CliDriver::CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, bool terminal)
-    : out_(out), err_(err), progress_(err, terminal), csv_(options.csv) {
+    : out_(out),
+      err_(err),
+      progress_(err, terminal),
+      csv_(options.csv),
+      installation_(ui::DriverTable<Calls>(this)) {
   auto click = [&](int32_t id) { script_.push_back({VuiInputClick, id, 0, {}}); };
   auto type = [&](int32_t id, const std::string& text) { script_.push_back({VuiInputText, id, 0, text}); };
   auto check = [&](int32_t id, bool on) { script_.push_back({VuiInputCheck, id, on ? 1 : 0, {}}); };
@@ -67,21 +164,9 @@ CliDriver::CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, 
   }
   click(contract::kButtonRun);
   script_.push_back({VuiInputClose, -1, 0, {}});
-
-  VuiDriver driver{};
-  driver.size = sizeof(driver);
-  driver.context = this;
-  driver.BeginModal = &BeginModal;
-  driver.NextInput = &NextInput;
-  driver.PollInput = &PollInput;
-  driver.ControlChanged = &ControlChanged;
-  driver.ShowMessageBox = &ShowMessageBox;
-  driver.Pick = &Pick;
-  VuiInstallDriver(&driver);
 }
 
 CliDriver::~CliDriver() {
-  VuiInstallDriver(nullptr);
   DeferInterrupts(false);
   progress_.Clear();
 }
@@ -145,97 +230,6 @@ void CliDriver::BatchShown(bool shown, int32_t total) {
   // Between files the run can stop with its rows complete; elsewhere an
   // interrupt ends the process at once.
   DeferInterrupts(shown);
-}
-
-int32_t CliDriver::PollInput(void* context, const VuiDialog*, VuiInput*) {
-  auto* self = static_cast<CliDriver*>(context);
-  // The batch pumps once after each file: the file's row is written and
-  // flushed, and its failure, if any, is settled.
-  if (self->journal_ != nullptr) self->journal_->Settle();
-  if (!self->batchRunning_) return 0;
-  ++self->batchFiles_;
-  if (const int status = PendingInterrupt(); status != 0) {
-    // The file in hand has settled; one held back for a copy settles now.
-    if (self->journal_ != nullptr) self->journal_->Settle();
-    const std::string holders = self->onInterrupt_ ? self->onInterrupt_() : "'" + self->csv_ + "' holds";
-    self->PrintError("verilune: interrupted after " + std::to_string(self->batchFiles_) + " of " +
-                     std::to_string(self->batchTotal_) + " files; " + holders + " the rows written so far");
-    EndProcessNow(status);
-  }
-  return 0;
-}
-
-void CliDriver::BeginModal(void* context, const VuiDialog*) {
-  static_cast<CliDriver*>(context)->dialogShown_ = true;
-}
-
-int32_t CliDriver::NextInput(void* context, const VuiDialog* dialog, VuiInput* input) {
-  auto* self = static_cast<CliDriver*>(context);
-  if (self->next_ >= self->script_.size()) return 0;
-  const Step& step = self->script_[self->next_++];
-  if (step.kind == VuiInputClick && step.controlId == contract::kButtonRun && dialog != nullptr)
-    self->NoteChoice(*dialog);
-  *input = VuiInput{step.kind, step.controlId, step.value,
-                    step.kind == VuiInputText ? step.text.c_str() : nullptr};
-  return 1;
-}
-
-void CliDriver::ControlChanged(void* context, const VuiDialog*, const VuiControl* control) {
-  auto* self = static_cast<CliDriver*>(context);
-  if (control->id == contract::kProgress) {
-    self->BatchShown(control->visible != 0, control->rangeHigh);
-    if (!control->visible) {
-      self->progress_.Clear();
-      return;
-    }
-    self->progress_.SetRange(control->rangeLow, control->rangeHigh);
-    self->progress_.SetPosition(control->position);
-  } else if (control->id == contract::kStatusLine && control->visible) {
-    self->progress_.SetStatus(control->text != nullptr ? control->text : "");
-  }
-}
-
-int32_t CliDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
-  auto* self = static_cast<CliDriver*>(context);
-  const std::string text = box->text != nullptr ? box->text : "";
-  const MessageRoute route = RouteMessage(text, box->type);
-  if (self->journal_ != nullptr) self->journal_->Settle();
-  self->progress_.Clear();
-  if (!(route.toStandardOutput && self->holdInformation_)) {
-    std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
-    std::fprintf(stream, "%s\n", text.c_str());
-    std::fflush(stream);
-  }
-  self->status_ = Worse(self->status_, route.status);
-  self->messages_.push_back(text);
-  if (text.starts_with(contract::kCsvNotCreated)) {
-    const size_t from = contract::kCsvNotCreated.size();
-    const std::string path = text.substr(from, text.find('\n', from) - from);
-    if (const std::string why = WhyFileCannotBeWritten(path); !why.empty())
-      self->PrintError("verilune: cannot create '" + path + "': " + why);
-  }
-  if (text.starts_with(contract::kSummaryTitle)) {
-    // The counts follow in a NUL-terminated text, so strtol may read on.
-    const std::string_view counts = std::string_view(text).substr(contract::kSummaryTitle.size());
-    if (counts.starts_with(contract::kSummaryProcessed))
-      self->filesProcessed_ = std::strtol(counts.data() + contract::kSummaryProcessed.size(), nullptr, 10);
-  }
-  return kIdOk;
-}
-
-int32_t CliDriver::Pick(void* context, const VuiPicker* picker, VuiPickResult* result) {
-  auto* self = static_cast<CliDriver*>(context);
-  // The only picker a run opens is the CSV report's save picker.
-  if (picker->kind != VuiPickSave) return VuiPickCancel;
-  if (self->csv_.empty()) {
-    self->csvMissing_ = true;
-    return VuiPickCancel;
-  }
-  self->pickedPath_ = self->csv_.c_str();
-  self->reportPicked_ = true;
-  result->count = 1;
-  result->paths = &self->pickedPath_;
-  return VuiPickOk;
 }
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/progress_line.h"
 #include "host/model/open_journal.h"
+#include "platform/ui/driver_installation.h"
 #include "platform/ui/ui_driver.h"
 
 namespace host {
@@ -67,12 +68,7 @@ class CliDriver {
   std::optional<long> filesProcessed() const { return filesProcessed_; }
 
  private:
-  static void BeginModal(void* context, const VuiDialog* dialog);
-  static int32_t NextInput(void* context, const VuiDialog* dialog, VuiInput* input);
-  static int32_t PollInput(void* context, const VuiDialog* dialog, VuiInput* input);
-  static void ControlChanged(void* context, const VuiDialog* dialog, const VuiControl* control);
-  static int32_t ShowMessageBox(void* context, const VuiMessageBox* box);
-  static int32_t Pick(void* context, const VuiPicker* picker, VuiPickResult* result);
+  struct Calls;  // the driver's callbacks
 
   void NoteChoice(const VuiDialog& dialog);
   void BatchShown(bool shown, int32_t total);
@@ -108,6 +104,7 @@ class CliDriver {
   bool reportPicked_ = false;
   bool holdInformation_ = false;
   std::vector<std::string> messages_;
+  ui::DriverInstallation installation_;  // last: gone first
 };
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/driver_installation.h"
 #include "platform/ui/ui_driver.h"
 
 namespace testing_support {
@@ -69,7 +70,6 @@ struct ShownTip {
 class ScriptedUi {
  public:
   ScriptedUi();
-  ~ScriptedUi();
   ScriptedUi(const ScriptedUi&) = delete;
   ScriptedUi& operator=(const ScriptedUi&) = delete;
 
@@ -132,14 +132,7 @@ class ScriptedUi {
   static ShownControl Copy(const VuiControl* control);
   static void Fill(const Input& from, VuiInput* to);
 
-  static void OnBeginModal(void* self, const VuiDialog* dialog);
-  static int32_t OnNextInput(void* self, const VuiDialog* dialog, VuiInput* input);
-  static int32_t OnPollInput(void* self, const VuiDialog* dialog, VuiInput* input);
-  static void OnEndModal(void* self, const VuiDialog* dialog, int32_t result);
-  static void OnControlChanged(void* self, const VuiDialog* dialog, const VuiControl* control);
-  static void OnShowTip(void* self, const VuiDialog* dialog, const VuiControl* control, const char* tip);
-  static int32_t OnMessageBox(void* self, const VuiMessageBox* box);
-  static int32_t OnPick(void* self, const VuiPicker* picker, VuiPickResult* result);
+  struct Calls;  // the driver's callbacks
 
   ScriptedUi& Add(int32_t kind, int32_t controlId, int32_t value, const std::string& text);
 
@@ -160,6 +153,7 @@ class ScriptedUi {
   std::vector<ShownTip> tips_;
   std::vector<int32_t> results_;
   int pumps_ = 0;
+  ui::DriverInstallation installation_;  // last: gone first
 };
 
 }  // namespace testing_support

@@ -8,24 +8,80 @@
 
 namespace host::gui {
 
-QtDriver::QtDriver() {
-  VuiDriver driver{};
-  driver.size = sizeof(driver);
-  driver.context = this;
-  driver.BeginModal = &BeginModal;
-  driver.NextInput = &NextInput;
-  driver.PollInput = &PollInput;
-  driver.EndModal = &EndModal;
-  driver.ControlChanged = &ControlChanged;
-  driver.ShowTip = &ShowTip;
-  driver.ShowMessageBox = &ShowMessageBox;
-  driver.Pick = &Pick;
-  VuiInstallDriver(&driver);
-}
+struct QtDriver::Calls {
+  static void BeginModal(void* context, const VuiDialog* dialog) {
+    auto* self = static_cast<QtDriver*>(context);
+    QWidget* parent = self->OwnerOf(0);
+    auto shown = std::make_unique<TemplateDialog>(*dialog, parent);
+    shown->setWindowModality(Qt::ApplicationModal);
+    for (const DialogStep& step : self->preselection_)
+      shown->Queue(step.kind, step.controlId, step.value, step.text);
+    self->preselection_.clear();
+    shown->show();
+    // The first control Tab reaches takes the focus, as the dialog manager gives it.
+    QWidget* first = shown->nextInFocusChain();
+    while (first != nullptr && first != shown.get() &&
+           !(first->isEnabled() && first->isVisible() && first->focusPolicy() == Qt::StrongFocus)) {
+      first = first->nextInFocusChain();
+    }
+    if (first != nullptr && first != shown.get()) first->setFocus(Qt::TabFocusReason);
+    self->dialogs_.push_back(std::move(shown));
+  }
 
-QtDriver::~QtDriver() {
-  VuiInstallDriver(nullptr);
-}
+  static int32_t NextInput(void* context, const VuiDialog* dialog, VuiInput* input) {
+    TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window);
+    if (shown == nullptr || !shown->WaitForInput()) return 0;
+    return shown->Take(input) ? 1 : 0;
+  }
+
+  static int32_t PollInput(void* context, const VuiDialog* dialog, VuiInput* input) {
+    TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window);
+    if (shown == nullptr) return 0;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return shown->Take(input) ? 1 : 0;
+  }
+
+  static void EndModal(void* context, const VuiDialog* dialog, int32_t) {
+    auto* self = static_cast<QtDriver*>(context);
+    const auto it = std::find_if(self->dialogs_.begin(), self->dialogs_.end(),
+                                 [&](const auto& shown) { return shown->window() == dialog->window; });
+    if (it == self->dialogs_.end()) return;
+    // Qt may still hold events for it; it goes when they are handled.
+    TemplateDialog* ended = it->release();
+    self->dialogs_.erase(it);
+    ended->hide();
+    ended->deleteLater();
+  }
+
+  static void ControlChanged(void* context, const VuiDialog* dialog, const VuiControl* control) {
+    // Changes made before the dialog shows arrive with it.
+    if (TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window)) shown->Apply(*control);
+  }
+
+  static void ShowTip(void* context, const VuiDialog* dialog, const VuiControl* control, const char* tip) {
+    if (TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window))
+      shown->ShowTip(*control, tip);
+  }
+
+  static int32_t ShowMessageBox(void* context, const VuiMessageBox* box) {
+    auto* self = static_cast<QtDriver*>(context);
+    return RunMessageBox(*box, self->OwnerOf(box->owner));
+  }
+
+  static int32_t Pick(void* context, const VuiPicker* picker, VuiPickResult* result) {
+    auto* self = static_cast<QtDriver*>(context);
+    self->picked_.clear();
+    self->pickedPointers_.clear();
+    const int32_t answer = RunPicker(*picker, self->OwnerOf(picker->owner), &self->picked_);
+    if (answer != VuiPickOk) return answer;
+    for (const std::string& path : self->picked_) self->pickedPointers_.push_back(path.c_str());
+    result->count = static_cast<int32_t>(self->pickedPointers_.size());
+    result->paths = self->pickedPointers_.data();
+    return VuiPickOk;
+  }
+};
+
+QtDriver::QtDriver() : installation_(ui::DriverTable<Calls>(this)) {}
 
 TemplateDialog* QtDriver::ActiveDialog() const {
   return dialogs_.empty() ? nullptr : dialogs_.back().get();
@@ -45,78 +101,7 @@ TemplateDialog* QtDriver::Find(uint64_t window) const {
 QWidget* QtDriver::OwnerOf(uint64_t owner) const {
   if (TemplateDialog* dialog = Find(owner)) return dialog;
   if (TemplateDialog* dialog = ActiveDialog()) return dialog;
-  return hostWindow_.data();
-}
-
-void QtDriver::BeginModal(void* context, const VuiDialog* dialog) {
-  auto* self = static_cast<QtDriver*>(context);
-  QWidget* parent = self->OwnerOf(0);
-  auto shown = std::make_unique<TemplateDialog>(*dialog, parent);
-  shown->setWindowModality(Qt::ApplicationModal);
-  for (const DialogStep& step : self->preselection_)
-    shown->Queue(step.kind, step.controlId, step.value, step.text);
-  self->preselection_.clear();
-  shown->show();
-  // The first control Tab reaches takes the focus, as the dialog manager gives it.
-  QWidget* first = shown->nextInFocusChain();
-  while (first != nullptr && first != shown.get() &&
-         !(first->isEnabled() && first->isVisible() && first->focusPolicy() == Qt::StrongFocus)) {
-    first = first->nextInFocusChain();
-  }
-  if (first != nullptr && first != shown.get()) first->setFocus(Qt::TabFocusReason);
-  self->dialogs_.push_back(std::move(shown));
-}
-
-int32_t QtDriver::NextInput(void* context, const VuiDialog* dialog, VuiInput* input) {
-  TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window);
-  if (shown == nullptr || !shown->WaitForInput()) return 0;
-  return shown->Take(input) ? 1 : 0;
-}
-
-int32_t QtDriver::PollInput(void* context, const VuiDialog* dialog, VuiInput* input) {
-  TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window);
-  if (shown == nullptr) return 0;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return shown->Take(input) ? 1 : 0;
-}
-
-void QtDriver::EndModal(void* context, const VuiDialog* dialog, int32_t) {
-  auto* self = static_cast<QtDriver*>(context);
-  const auto it = std::find_if(self->dialogs_.begin(), self->dialogs_.end(),
-                               [&](const auto& shown) { return shown->window() == dialog->window; });
-  if (it == self->dialogs_.end()) return;
-  // Qt may still hold events for it; it goes when they are handled.
-  TemplateDialog* ended = it->release();
-  self->dialogs_.erase(it);
-  ended->hide();
-  ended->deleteLater();
-}
-
-void QtDriver::ControlChanged(void* context, const VuiDialog* dialog, const VuiControl* control) {
-  // Changes made before the dialog shows arrive with it.
-  if (TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window)) shown->Apply(*control);
-}
-
-void QtDriver::ShowTip(void* context, const VuiDialog* dialog, const VuiControl* control, const char* tip) {
-  if (TemplateDialog* shown = static_cast<QtDriver*>(context)->Find(dialog->window))
-    shown->ShowTip(*control, tip);
-}
-
-int32_t QtDriver::ShowMessageBox(void* context, const VuiMessageBox* box) {
-  auto* self = static_cast<QtDriver*>(context);
-  return RunMessageBox(*box, self->OwnerOf(box->owner));
-}
-
-int32_t QtDriver::Pick(void* context, const VuiPicker* picker, VuiPickResult* result) {
-  auto* self = static_cast<QtDriver*>(context);
-  self->picked_.clear();
-  self->pickedPointers_.clear();
-  const int32_t answer = RunPicker(*picker, self->OwnerOf(picker->owner), &self->picked_);
-  if (answer != VuiPickOk) return answer;
-  for (const std::string& path : self->picked_) self->pickedPointers_.push_back(path.c_str());
-  result->count = static_cast<int32_t>(self->pickedPointers_.size());
-  result->paths = self->pickedPointers_.data();
-  return VuiPickOk;
+  return mainWindow_.data();
 }
 
 }  // namespace host::gui

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "host/gui/main_window_model.h"
 #include "host/gui/qt/template_dialog.h"
-#include "host/gui/window_host.h"
+#include "platform/ui/driver_installation.h"
 #include "platform/ui/ui_driver.h"
 
 namespace host::gui {
@@ -23,12 +24,11 @@ class QtDriver {
   // Installs itself as the process's UI driver until destroyed. Needs a
   // QApplication.
   QtDriver();
-  ~QtDriver();
   QtDriver(const QtDriver&) = delete;
   QtDriver& operator=(const QtDriver&) = delete;
 
   // Windows without a plug-in owner stand over this one.
-  void SetHostWindow(QWidget* window) { hostWindow_ = window; }
+  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
   // What the next dialog to open is given first, as if the person did it.
   void Preselect(std::vector<DialogStep> steps) { preselection_ = std::move(steps); }
 
@@ -38,24 +38,18 @@ class QtDriver {
   void AbandonDialogs();
 
  private:
-  static void BeginModal(void* context, const VuiDialog* dialog);
-  static int32_t NextInput(void* context, const VuiDialog* dialog, VuiInput* input);
-  static int32_t PollInput(void* context, const VuiDialog* dialog, VuiInput* input);
-  static void EndModal(void* context, const VuiDialog* dialog, int32_t result);
-  static void ControlChanged(void* context, const VuiDialog* dialog, const VuiControl* control);
-  static void ShowTip(void* context, const VuiDialog* dialog, const VuiControl* control, const char* tip);
-  static int32_t ShowMessageBox(void* context, const VuiMessageBox* box);
-  static int32_t Pick(void* context, const VuiPicker* picker, VuiPickResult* result);
+  struct Calls;  // the driver's callbacks
 
   TemplateDialog* Find(uint64_t window) const;
   // The window a box or picker with `owner` stands over.
   QWidget* OwnerOf(uint64_t owner) const;
 
   std::vector<std::unique_ptr<TemplateDialog>> dialogs_;  // innermost last
-  QPointer<QWidget> hostWindow_;
+  QPointer<QWidget> mainWindow_;
   std::vector<DialogStep> preselection_;
   std::vector<std::string> picked_;
   std::vector<const char*> pickedPointers_;
+  ui::DriverInstallation installation_;  // last: gone first
 };
 
 }  // namespace host::gui

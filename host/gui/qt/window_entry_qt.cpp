@@ -3,23 +3,19 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "host/app/exit_status.h"
-#include "host/app/host_application.h"
-#include "host/app/install_layout.h"
-#include "host/app/plugin_start.h"
 #include "host/gui/qt/display_probe.h"
-#include "host/gui/qt/host_window.h"
+#include "host/gui/qt/main_window.h"
 #include "host/gui/qt/qt_driver.h"
 #include "host/gui/window_entry.h"
-#include "host/gui/window_host.h"
+#include "host/gui/window_start.h"
 
 namespace host::gui {
 
 int RunWindowHost(const WindowRequest& request) {
-  const RunRequest& options = request.options;
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "verilune: --gui needs a display: %s\n", problem.c_str());
     return kExitUsage;
@@ -35,25 +31,14 @@ int RunWindowHost(const WindowRequest& request) {
   // Installed before the host and gone after it: the modules' windows
   // reach it while they are loaded.
   QtDriver driver;
-  HostApplication app({request.pluginsFolder, false, BrokerFolder(request.programFolder)});
-  std::vector<std::string> problems;
-  if (std::string error; !StartPlugins(app, &problems, &error)) {
-    std::fprintf(stderr, "verilune: %s\n", error.c_str());
-    return kExitUsage;
-  }
+  WindowStart start(request);
+  if (const std::optional<int> status = start.StartPlugins()) return *status;
 
-  WindowHost host(app);
-  HostWindow window(host, driver);
-  driver.SetHostWindow(&window);
-  if (options.source == RunSource::kActive) {
-    std::string error;
-    if (!host.Open(options.path, &error)) {
-      std::fprintf(stderr, "verilune: %s\n", error.c_str());
-      return kExitFailure;
-    }
-    window.ShowActiveDocument();
-  }
-  driver.Preselect(Preselection(options));
+  MainWindow window(start.model(), driver);
+  driver.SetMainWindow(&window);
+  if (const std::optional<int> status = start.OpenActiveDocument()) return *status;
+  if (start.opensDocument()) window.ShowActiveDocument();
+  driver.Preselect(Preselection(request.options));
   window.show();
   QTimer::singleShot(0, &window, [&] {
     if (window.ChooseVerilune()) return;

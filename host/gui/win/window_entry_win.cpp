@@ -6,46 +6,31 @@
 #include <objbase.h>
 
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "host/app/exit_status.h"
-#include "host/app/host_application.h"
-#include "host/app/install_layout.h"
-#include "host/app/plugin_start.h"
-#include "host/gui/win/host_window.h"
+#include "host/gui/win/main_window.h"
 #include "host/gui/win/win32_driver.h"
 #include "host/gui/window_entry.h"
-#include "host/gui/window_host.h"
+#include "host/gui/window_start.h"
 
 namespace host::gui {
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "verilune: %s\n", message.c_str());
-  return kExitFailure;
-}
-
 int RunWindow(const WindowRequest& request) {
-  const RunRequest& options = request.options;
-  HostWindow window;
-  if (window.hwnd() == nullptr) return Fail("cannot create the host window");
+  MainWindow window;
+  if (window.hwnd() == nullptr) {
+    std::fputs("verilune: cannot create the host window\n", stderr);
+    return kExitFailure;
+  }
   // Installed before the modules load and gone after they are unloaded.
   Win32Driver driver(window.hwnd());
-  HostApplication app({request.pluginsFolder, false, BrokerFolder(request.programFolder)});
-  std::vector<std::string> problems;
-  if (std::string error; !StartPlugins(app, &problems, &error)) {
-    std::fprintf(stderr, "verilune: %s\n", error.c_str());
-    return kExitUsage;
-  }
-  WindowHost host(app);
-  if (options.source == RunSource::kActive) {
-    std::string error;
-    if (!host.Open(options.path, &error)) return Fail(error);
-    window.ShowDocument(options.path);
-  }
-  window.Attach(host);
-  driver.Preselect(Preselection(options));
+  WindowStart start(request);
+  if (const std::optional<int> status = start.StartPlugins()) return *status;
+  if (const std::optional<int> status = start.OpenActiveDocument()) return *status;
+  if (start.opensDocument()) window.ShowDocument(request.options.path);
+  window.Attach(start.model());
+  driver.Preselect(Preselection(request.options));
   window.Show(true);
   return window.Run();
 }

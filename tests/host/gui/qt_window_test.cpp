@@ -28,9 +28,9 @@
 
 #include "contract/command.h"
 #include "host/app/host_application.h"
-#include "host/gui/qt/host_window.h"
+#include "host/gui/main_window_model.h"
+#include "host/gui/qt/main_window.h"
 #include "host/gui/qt/qt_driver.h"
-#include "host/gui/window_host.h"
 #include "plugin/resources/dialog_templates.h"
 #include "tests/host/gui/person.h"
 #include "tests/support/captured_run.h"
@@ -79,10 +79,10 @@ int Scaled(int value, int unit, int divisor) {
 class QtWindowTest : public ::testing::Test {
  protected:
   QtWindowTest()
-      : app_({testing_support::ExecutableDir(), false, {testing_support::ExecutableDir()}}), host_(app_) {
+      : app_({testing_support::ExecutableDir(), false, {testing_support::ExecutableDir()}}), model_(app_) {
     app_.LoadPlugins(&problems_);
-    window_ = std::make_unique<HostWindow>(host_, driver_);
-    driver_.SetHostWindow(window_.get());
+    window_ = std::make_unique<MainWindow>(model_, driver_);
+    driver_.SetMainWindow(window_.get());
     window_->show();
   }
 
@@ -155,8 +155,8 @@ class QtWindowTest : public ::testing::Test {
   testing_support::RegistrySandbox registry_;
   QtDriver driver_;  // before the host: the modules reach it while loaded
   HostApplication app_;
-  WindowHost host_;
-  std::unique_ptr<HostWindow> window_;
+  MainWindowModel model_;
+  std::unique_ptr<MainWindow> window_;
   std::vector<std::string> problems_;
 };
 
@@ -381,7 +381,7 @@ TEST_F(QtWindowTest, CurrentPdfIsOfferedOnceFileOpenMadeADocumentActive) {
     open->trigger();
     ASSERT_TRUE(person.done()) << "the person got stuck at: " << person.stuckAt();
   }
-  EXPECT_EQ(host_.activeName(), "tagged.pdf");
+  EXPECT_EQ(model_.activeName(), "tagged.pdf");
   EXPECT_TRUE(window_->findChild<QLabel*>(QStringLiteral("active-document"))->text().contains("tagged.pdf"));
   {
     Person person([this] { Unstick(); });

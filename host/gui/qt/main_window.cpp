@@ -1,4 +1,4 @@
-#include "host/gui/qt/host_window.h"
+#include "host/gui/qt/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,7 +19,7 @@ constexpr char kWindowTitle[] = "Verilune Host";
 
 }  // namespace
 
-HostWindow::HostWindow(WindowHost& host, QtDriver& driver) : host_(host), driver_(driver) {
+MainWindow::MainWindow(MainWindowModel& model, QtDriver& driver) : model_(model), driver_(driver) {
   setObjectName(QStringLiteral("host-window"));
   setWindowTitle(QString::fromLatin1(kWindowTitle));
   document_ = new QLabel(this);
@@ -28,7 +28,7 @@ HostWindow::HostWindow(WindowHost& host, QtDriver& driver) : host_(host), driver
   setCentralWidget(document_);
   resize(640, 420);
 
-  for (const MenuView& view : host_.Menus()) {
+  for (const MenuView& view : model_.Menus()) {
     QMenu* menu = menuBar()->addMenu(MenuTitle(view.title));
     const bool file = view.title == "File";
     if (file) {
@@ -49,7 +49,7 @@ HostWindow::HostWindow(WindowHost& host, QtDriver& driver) : host_(host), driver
   ShowActiveDocument();
 }
 
-void HostWindow::AddItems(QMenu* menu, const std::vector<MenuItemView>& items) {
+void MainWindow::AddItems(QMenu* menu, const std::vector<MenuItemView>& items) {
   for (const MenuItemView& item : items) {
     if (!item.items.empty() || !item.executes) {
       QMenu* submenu = menu->addMenu(MenuTitle(item.title));
@@ -59,39 +59,39 @@ void HostWindow::AddItems(QMenu* menu, const std::vector<MenuItemView>& items) {
       continue;
     }
     QAction* action = menu->addAction(MenuTitle(item.title), this, [this, item] {
-      host_.Choose(item);
+      model_.Choose(item);
       ShowActiveDocument();
     });
     action->setObjectName(QString::fromStdString(item.command));
   }
 }
 
-bool HostWindow::OpenDocument() {
+bool MainWindow::OpenDocument() {
   std::string error;
-  const OpenOutcome outcome = host_.OpenWithPicker(&error);
-  if (outcome == OpenOutcome::kFailed) {
+  const FileOpenOutcome outcome = model_.OpenWithPicker(&error);
+  if (outcome == FileOpenOutcome::kFailed) {
     QMessageBox::warning(this, QString::fromLatin1(kWindowTitle), QString::fromStdString(error));
   }
   ShowActiveDocument();
-  return outcome == OpenOutcome::kOpened;
+  return outcome == FileOpenOutcome::kOpened;
 }
 
-bool HostWindow::ChooseVerilune() {
-  if (!host_.HasVerilune()) return false;
-  const bool chosen = host_.ChooseVerilune();
+bool MainWindow::ChooseVerilune() {
+  if (!model_.HasVerilune()) return false;
+  const bool chosen = model_.ChooseVerilune();
   ShowActiveDocument();
   return chosen;
 }
 
-void HostWindow::ShowActiveDocument() {
-  const QString name = QString::fromStdString(host_.activeName());
+void MainWindow::ShowActiveDocument() {
+  const QString name = QString::fromStdString(model_.activeName());
   document_->setText(name.isEmpty() ? QStringLiteral("No document open. Choose File > Open... to open a PDF.")
                                     : QStringLiteral("Active document: %1").arg(name));
   setWindowTitle(name.isEmpty() ? QString::fromLatin1(kWindowTitle)
                                 : QStringLiteral("%1 - %2").arg(name, QString::fromLatin1(kWindowTitle)));
 }
 
-void HostWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // A dialog still open ends as cancelled, and the plug-in returns first.
   driver_.AbandonDialogs();
   QMainWindow::closeEvent(event);

@@ -1,4 +1,4 @@
-#include "host/gui/window_host.h"
+#include "host/gui/main_window_model.h"
 
 #include <filesystem>
 #include <map>
@@ -43,7 +43,7 @@ std::vector<DialogStep> Preselection(const RunRequest& options) {
   return steps;
 }
 
-std::vector<MenuView> WindowHost::Menus() {
+std::vector<MenuView> MainWindowModel::Menus() {
   std::vector<MenuView> menus;
   std::map<std::string, size_t> seen;
   for (const MenuBar::Entry& top : app_.server().menus().Entries()) {
@@ -54,19 +54,19 @@ std::vector<MenuView> WindowHost::Menus() {
   return menus;
 }
 
-bool WindowHost::Choose(const MenuItemView& item) {
+bool MainWindowModel::Choose(const MenuItemView& item) {
   return item.executes && app_.ChooseCommand(item.command, item.which);
 }
 
-bool WindowHost::HasVerilune() {
+bool MainWindowModel::HasVerilune() {
   return !app_.server().menus().FindItems(contract::kCommandName).empty();
 }
 
-bool WindowHost::ChooseVerilune() {
+bool MainWindowModel::ChooseVerilune() {
   return app_.ChooseCommand(contract::kCommandName);
 }
 
-OpenOutcome WindowHost::OpenWithPicker(std::string* error) {
+FileOpenOutcome MainWindowModel::OpenWithPicker(std::string* error) {
   VuiPicker picker{};
   picker.kind = VuiPickOpen;
   picker.origin = VuiOriginHost;
@@ -76,16 +76,16 @@ OpenOutcome WindowHost::OpenWithPicker(std::string* error) {
   picker.flags = kAVOpenSaveAllowAllFlag;
   VuiPickResult result{};
   const int32_t answer = VuiPick(&picker, &result);
-  if (answer == VuiPickCancel) return OpenOutcome::kCancelled;
+  if (answer == VuiPickCancel) return FileOpenOutcome::kCancelled;
   if (answer != VuiPickOk || result.count < 1 || result.paths[0] == nullptr) {
     *error = "the open dialog gave no file";
-    return OpenOutcome::kFailed;
+    return FileOpenOutcome::kFailed;
   }
   const std::string path = result.paths[0];
-  return Open(path, error) ? OpenOutcome::kOpened : OpenOutcome::kFailed;
+  return Open(path, error) ? FileOpenOutcome::kOpened : FileOpenOutcome::kFailed;
 }
 
-bool WindowHost::Open(const std::string& path, std::string* error) {
+bool MainWindowModel::Open(const std::string& path, std::string* error) {
   if (!app_.OpenDocument(path, error)) return false;
   activeName_ = Utf8FromPath(PathFromUtf8(path).filename());
   return true;

@@ -2,8 +2,8 @@
 // with the plug-ins' commands where they put them, the active document, and
 // what the command line asks the window to preselect in the dialog. A
 // windowing host (Qt, Win32) draws this and calls back into it.
-#ifndef HOST_GUI_WINDOW_HOST_H_
-#define HOST_GUI_WINDOW_HOST_H_
+#ifndef HOST_GUI_MAIN_WINDOW_MODEL_H_
+#define HOST_GUI_MAIN_WINDOW_MODEL_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -42,11 +42,11 @@ struct DialogStep {
 // Nothing for a run without a source: the dialog opens as remembered.
 std::vector<DialogStep> Preselection(const RunRequest& options);
 
-enum class OpenOutcome { kOpened, kCancelled, kFailed };
+enum class FileOpenOutcome { kOpened, kCancelled, kFailed };
 
-class WindowHost {
+class MainWindowModel {
  public:
-  explicit WindowHost(HostApplication& app) : app_(app) {}
+  explicit MainWindowModel(HostApplication& app) : app_(app) {}
 
   // The menu bar as the plug-ins left it.
   std::vector<MenuView> Menus();
@@ -58,7 +58,7 @@ class WindowHost {
 
   // File > Open...: the host's open picker, then the document it names
   // becomes the active one. `error` says why it failed.
-  OpenOutcome OpenWithPicker(std::string* error);
+  FileOpenOutcome OpenWithPicker(std::string* error);
   bool Open(const std::string& path, std::string* error);
   // The active document's file name; empty when none is open.
   const std::string& activeName() const { return activeName_; }
@@ -70,4 +70,4 @@ class WindowHost {
 
 }  // namespace host::gui
 
-#endif  // HOST_GUI_WINDOW_HOST_H_
+#endif  // HOST_GUI_MAIN_WINDOW_MODEL_H_

@@ -1,4 +1,4 @@
-#include "host/gui/win/host_window.h"
+#include "host/gui/win/main_window.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr UINT kChooseAtStart = WM_APP + 1;
 
-ATOM RegisterHostClass() {
+ATOM RegisterMainWindowClass() {
   static const ATOM atom = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -19,7 +19,7 @@ ATOM RegisterHostClass() {
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = kHostWindowClass;
+    wc.lpszClassName = kMainWindowClass;
     return RegisterClassExW(&wc);
   }();
   return atom;
@@ -27,23 +27,23 @@ ATOM RegisterHostClass() {
 
 }  // namespace
 
-HostWindow::HostWindow() {
-  RegisterHostClass();
-  hwnd_ = CreateWindowExW(0, kHostWindowClass, kHostWindowTitle, WS_OVERLAPPEDWINDOW, 40, 40, 760, 560,
+MainWindow::MainWindow() {
+  RegisterMainWindowClass();
+  hwnd_ = CreateWindowExW(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW, 40, 40, 760, 560,
                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
 }
 
-HostWindow::~HostWindow() {
+MainWindow::~MainWindow() {
   if (hwnd_ != nullptr && IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
 }
 
-void HostWindow::AddItems(HMENU into, const std::vector<MenuItemView>& items) {
+void MainWindow::AddItems(HMENU into, const std::vector<MenuItemView>& items) {
   for (const MenuItemView& item : items) {
     const std::wstring title = Wide(item.title);
     if (!item.items.empty()) {
@@ -58,8 +58,8 @@ void HostWindow::AddItems(HMENU into, const std::vector<MenuItemView>& items) {
   }
 }
 
-void HostWindow::Attach(WindowHost& host) {
-  host_ = &host;
+void MainWindow::Attach(MainWindowModel& model) {
+  model_ = &model;
   // The host's File menu carries its own Open... and Exit around whatever
   // the plug-ins added there.
   HMENU bar = CreateMenu();
@@ -74,7 +74,7 @@ void HostWindow::Attach(WindowHost& host) {
     }
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(title).c_str());
   };
-  const std::vector<MenuView> menus = host.Menus();
+  const std::vector<MenuView> menus = model.Menus();
   const bool hostHasFile =
       std::any_of(menus.begin(), menus.end(), [](const MenuView& m) { return m.title == "File"; });
   if (!hostHasFile) addMenu("File", {});
@@ -83,18 +83,18 @@ void HostWindow::Attach(WindowHost& host) {
   DrawMenuBar(hwnd_);
 }
 
-void HostWindow::ShowDocument(const std::string& path) {
+void MainWindow::ShowDocument(const std::string& path) {
   document_ = Wide(path);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void HostWindow::Show(bool openVerilune) {
+void MainWindow::Show(bool openVerilune) {
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   if (openVerilune) PostMessageW(hwnd_, kChooseAtStart, 0, 0);
 }
 
-int HostWindow::Run() {
+int MainWindow::Run() {
   MSG msg;
   BOOL got;
   while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
@@ -104,8 +104,8 @@ int HostWindow::Run() {
   return got == 0 ? static_cast<int>(msg.wParam) : 1;
 }
 
-void HostWindow::OpenDocument() {
-  if (host_ == nullptr) return;
+void MainWindow::OpenDocument() {
+  if (model_ == nullptr) return;
   VuiPicker picker{};
   picker.kind = VuiPickOpen;
   picker.origin = VuiOriginHost;
@@ -114,14 +114,14 @@ void HostWindow::OpenDocument() {
   const PickerOutcome outcome = RunItemPicker(picker, hwnd_);
   if (outcome.answer != VuiPickOk || outcome.paths.empty()) return;
   std::string error;
-  if (!host_->Open(outcome.paths.front(), &error)) {
-    MessageBoxW(hwnd_, Wide(error).c_str(), kHostWindowTitle, MB_OK | MB_ICONERROR);
+  if (!model_->Open(outcome.paths.front(), &error)) {
+    MessageBoxW(hwnd_, Wide(error).c_str(), kMainWindowTitle, MB_OK | MB_ICONERROR);
     return;
   }
   ShowDocument(outcome.paths.front());
 }
 
-void HostWindow::Paint() {
+void MainWindow::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   RECT area;
@@ -136,18 +136,18 @@ void HostWindow::Paint() {
   EndPaint(hwnd_, &ps);
 }
 
-LRESULT CALLBACK HostWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   return self->OnMessage(message, wParam, lParam);
 }
 
-LRESULT HostWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kChooseAtStart:
-      if (host_ != nullptr && !host_->ChooseVerilune()) {
+      if (model_ != nullptr && !model_->ChooseVerilune()) {
         MessageBoxW(hwnd_, L"No plug-in offers the command Extensions > Vantrel > Verilune...",
-                    kHostWindowTitle, MB_OK | MB_ICONWARNING);
+                    kMainWindowTitle, MB_OK | MB_ICONWARNING);
       }
       return 0;
     case WM_COMMAND: {
@@ -157,7 +157,7 @@ LRESULT HostWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (id == kCommandExit) {
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
       } else if (id >= kFirstPluginCommand && id - kFirstPluginCommand < items_.size()) {
-        if (host_ != nullptr) host_->Choose(items_[id - kFirstPluginCommand]);
+        if (model_ != nullptr) model_->Choose(items_[id - kFirstPluginCommand]);
       }
       return 0;
     }

@@ -8,9 +8,9 @@
 #include "contract/command.h"
 #include "host/app/host_application.h"
 #include "host/gui/dialog_units.h"
+#include "host/gui/main_window_model.h"
 #include "host/gui/message_box_style.h"
 #include "host/gui/picker_filter.h"
-#include "host/gui/window_host.h"
 #include "platform/ui/ui_driver.h"
 #include "tests/support/child_process.h"
 #include "tests/support/registry_fixture.h"
@@ -123,15 +123,15 @@ const MenuItemView* FindItem(const std::vector<MenuItemView>& items, const std::
   return nullptr;
 }
 
-TEST(WindowHostTest, MenusShowTheCommandWhereThePlugInInstalledIt) {
+TEST(MainWindowModelTest, MenusShowTheCommandWhereThePlugInInstalledIt) {
   testing_support::ScopedTempFolder temp;
   testing_support::RegistrySandbox registry;
   HostApplication app({testing_support::ExecutableDir(), false, {testing_support::ExecutableDir()}});
   std::vector<std::string> problems;
   app.LoadPlugins(&problems);
   ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-  WindowHost host(app);
-  const std::vector<MenuView> menus = host.Menus();
+  MainWindowModel model(app);
+  const std::vector<MenuView> menus = model.Menus();
   std::vector<std::string> titles;
   for (const MenuView& menu : menus) titles.push_back(menu.title);
   EXPECT_EQ(titles,
@@ -143,12 +143,12 @@ TEST(WindowHostTest, MenusShowTheCommandWhereThePlugInInstalledIt) {
   EXPECT_EQ(verilune->command, contract::kCommandName);
   EXPECT_EQ(verilune->which, 0u);
   EXPECT_TRUE(verilune->executes);
-  EXPECT_TRUE(host.HasVerilune());
-  EXPECT_TRUE(host.activeName().empty());
+  EXPECT_TRUE(model.HasVerilune());
+  EXPECT_TRUE(model.activeName().empty());
   std::string error;
-  EXPECT_FALSE(host.Open((temp.path() / "missing.pdf").string(), &error));
+  EXPECT_FALSE(model.Open((temp.path() / "missing.pdf").string(), &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-  EXPECT_TRUE(host.activeName().empty());
+  EXPECT_TRUE(model.activeName().empty());
 }
 
 }  // namespace

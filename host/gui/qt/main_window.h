@@ -1,21 +1,21 @@
 // The host's main window: its menu bar with the plug-ins' commands where
 // they put them, File > Open... for the active document, and Quit.
-#ifndef HOST_GUI_QT_HOST_WINDOW_H_
-#define HOST_GUI_QT_HOST_WINDOW_H_
+#ifndef HOST_GUI_QT_MAIN_WINDOW_H_
+#define HOST_GUI_QT_MAIN_WINDOW_H_
 
 #include <QMainWindow>
 
+#include "host/gui/main_window_model.h"
 #include "host/gui/qt/qt_driver.h"
-#include "host/gui/window_host.h"
 
 class QLabel;
 class QMenu;
 
 namespace host::gui {
 
-class HostWindow : public QMainWindow {
+class MainWindow : public QMainWindow {
  public:
-  HostWindow(WindowHost& host, QtDriver& driver);
+  MainWindow(MainWindowModel& model, QtDriver& driver);
 
   // File > Open...; answers whether a document was opened.
   bool OpenDocument();
@@ -30,11 +30,11 @@ class HostWindow : public QMainWindow {
  private:
   void AddItems(QMenu* menu, const std::vector<MenuItemView>& items);
 
-  WindowHost& host_;
+  MainWindowModel& model_;
   QtDriver& driver_;
   QLabel* document_;
 };
 
 }  // namespace host::gui
 
-#endif  // HOST_GUI_QT_HOST_WINDOW_H_
+#endif  // HOST_GUI_QT_MAIN_WINDOW_H_

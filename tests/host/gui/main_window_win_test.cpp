@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/app/host_application.h"
-#include "host/gui/win/host_window.h"
+#include "host/gui/win/main_window.h"
 #include "host/gui/win/win32_driver.h"
 #include "tests/host/gui/gui_windows.h"
 #include "tests/host/installed_verilune.h"
@@ -67,7 +67,7 @@ struct Seen {
   bool dialogClosed = false;
 };
 
-TEST(HostWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
+TEST(MainWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
   e2e::InstalledVerilune setting;  // a private temporary folder and environment
   const std::string pdf = (e2e::InstalledSamples() / "tagged.pdf").string();
   const std::string folder = (e2e::InstalledSamples() / "archive").string();
@@ -76,15 +76,15 @@ TEST(HostWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
   InitCommonControlsEx(&controls);
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
 
-  host::gui::HostWindow window;
+  host::gui::MainWindow window;
   ASSERT_NE(window.hwnd(), nullptr);
   host::gui::Win32Driver driver(window.hwnd());
   host::HostApplication app({testing_support::ExecutableDir(), false, {testing_support::ExecutableDir()}});
   std::vector<std::string> problems;
   app.LoadPlugins(&problems);
   ASSERT_TRUE(problems.empty()) << problems.front();
-  host::gui::WindowHost host(app);
-  window.Attach(host);
+  host::gui::MainWindowModel model(app);
+  window.Attach(model);
 
   const HMENU bar = GetMenu(window.hwnd());
   EXPECT_EQ(Titles(bar), (std::vector<std::wstring>{L"File", L"Edit", L"View", L"Tools", L"Extensions",
