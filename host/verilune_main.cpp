@@ -98,7 +98,7 @@ int Run(const host::RunRequest& options) {
   std::string chosen = options.pluginsDir;
   if (chosen.empty()) chosen = host::ProcessVariable(host::kPluginsFolderVariable).value_or("");
   const fs::path pluginsFolder = host::PluginsFolder(programFolder, chosen);
-  if (options.gui) return host::gui::RunWindowHost({options, pluginsFolder, programFolder});
+  if (options.gui) return host::gui::RunWindow({options, pluginsFolder, programFolder});
 
   if (const std::optional<std::string> linked = LinkedReport(options); linked && options.protectedMode) {
     return UsageError(

@@ -6,7 +6,7 @@
 
 namespace host::gui {
 
-int RunWindowHost(const WindowRequest&) {
+int RunWindow(const WindowRequest&) {
   std::fputs("verilune: this build has no desktop window: --gui is not available\n", stderr);
   return kExitUsage;
 }

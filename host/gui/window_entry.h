@@ -17,7 +17,7 @@ struct WindowRequest {
 
 // Runs the window until the person quits; answers the exit status (2 when
 // there is no display, or the request cannot be served).
-int RunWindowHost(const WindowRequest& request);
+int RunWindow(const WindowRequest& request);
 
 }  // namespace host::gui
 

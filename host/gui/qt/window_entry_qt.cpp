@@ -15,7 +15,7 @@
 
 namespace host::gui {
 
-int RunWindowHost(const WindowRequest& request) {
+int RunWindow(const WindowRequest& request) {
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "verilune: --gui needs a display: %s\n", problem.c_str());
     return kExitUsage;

@@ -17,7 +17,7 @@
 namespace host::gui {
 namespace {
 
-int RunWindow(const WindowRequest& request) {
+int RunInApartment(const WindowRequest& request) {
   MainWindow window;
   if (window.hwnd() == nullptr) {
     std::fputs("verilune: cannot create the host window\n", stderr);
@@ -37,13 +37,13 @@ int RunWindow(const WindowRequest& request) {
 
 }  // namespace
 
-int RunWindowHost(const WindowRequest& request) {
+int RunWindow(const WindowRequest& request) {
   INITCOMMONCONTROLSEX controls{sizeof(controls),
                                 ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   // The item dialogs want a single-threaded apartment on the window thread.
   const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  const int status = RunWindow(request);
+  const int status = RunInApartment(request);
   if (SUCCEEDED(apartment)) CoUninitialize();
   return status;
 }
