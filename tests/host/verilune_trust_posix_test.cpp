@@ -173,31 +173,6 @@ TEST_F(VeriluneTrustPosixTest, AReportThatCannotBeCreatedGivesTheSystemsReason) 
   }
 }
 
-TEST_F(VeriluneTrustPosixTest, OpenWithoutAnOpenerOnTheSearchPathWarns) {
-  const fs::path folder = verilune_.scratch() / "in";
-  fs::create_directories(folder);
-  fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "tagged.pdf");
-  const fs::path bin = verilune_.scratch() / "bin";
-  fs::create_directories(bin);
-  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  testing_support::SetEnv("PATH", bin.string());
-  const fs::path csv = verilune_.scratch() / "r.csv";
-  testing_support::CapturedRun run =
-      verilune_.Run({"--folder", folder.string(), "--csv", csv.string(), "--open"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "verilune: warning: no program could be started to open '" + csv.string() + "'\n");
-
-  // With an opener there, nothing is said.
-  const fs::path noted = verilune_.scratch() / "opened.txt";
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  testing_support::SetEnv("PATH", bin.string() + ":" + savedPath);
-  run = verilune_.Run({"--folder", folder.string(), "--csv", csv.string(), "--open"});
-  testing_support::SetEnv("PATH", savedPath);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "");
-}
-
 // --open opens the HTML page when there is one, else the CSV report; when
 // nothing can open it (no opener, or one that fails) a warning says so and
 // the run still succeeds.
@@ -212,8 +187,9 @@ TEST_F(VeriluneTrustPosixTest, OpenOpensThePageElseTheCsvAndWarnsWhenNothingCanO
   const fs::path csv = verilune_.scratch() / "r.csv";
   const fs::path html = verilune_.scratch() / "r.html";
   const std::string file = (folder / "tagged.pdf").string();
-  const std::string noOpener =
-      "verilune: warning: no program could be started to open '" + html.string() + "'\n";
+  auto noOpener = [](const fs::path& report) {
+    return "verilune: warning: no program could be started to open '" + report.string() + "'\n";
+  };
   auto opener = [&](const char* body) {
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body << "\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
@@ -241,8 +217,12 @@ TEST_F(VeriluneTrustPosixTest, OpenOpensThePageElseTheCsvAndWarnsWhenNothingCanO
       {fail.c_str(),
        {file, "--html", html.string(), "--open"},
        "",
-       "xdg-open: no method available for opening\n" + noOpener},
-      {nullptr, {file, "--html", html.string(), "--open"}, "", noOpener},
+       "xdg-open: no method available for opening\n" + noOpener(html)},
+      {nullptr, {file, "--html", html.string(), "--open"}, "", noOpener(html)},
+      // The plug-in opens the CSV report it writes itself; the host warns
+      // when no opener is on the search path.
+      {note.c_str(), {"--folder", folder.string(), "--csv", csv.string(), "--open"}, csv.string() + "\n", ""},
+      {nullptr, {"--folder", folder.string(), "--csv", csv.string(), "--open"}, "", noOpener(csv)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2] + " " + c.args.back());
