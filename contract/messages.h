@@ -13,6 +13,13 @@ inline constexpr char kNoActivePdf[] =
     "No active PDF in Acrobat. Please open a PDF or select File/Folder option.";
 inline constexpr char kSelectFile[] = "Please select a PDF file.";
 inline constexpr char kSelectFolder[] = "Please select a folder.";
+// The folder's path follows the text.
+inline constexpr std::string_view kFolderMissing = "The folder does not exist:\n";
+
+inline std::string FolderMissing(std::string_view path) {
+  std::string text(kFolderMissing);
+  return text.append(path);
+}
 
 // A single document that did not open, or whose checks failed.
 inline constexpr char kOpenFailed[] = "Failed to open or process the PDF.";

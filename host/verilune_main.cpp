@@ -20,8 +20,10 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/cli_reports.h"
 #include "host/cli/command_line.h"
+#include "host/cli/report_opener.h"
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
+#include "host/cli/terminal_text.h"
 #include "host/confine/confinement.h"
 #include "host/gui/window_entry.h"
 #include "platform/module_file_name.h"
@@ -31,12 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "verilune: %s\nTry 'verilune --help'.\n", message.c_str());
+  host::PrintLine(stderr, "verilune: " + message);
+  std::fputs("Try 'verilune --help'.\n", stderr);
   return host::kExitUsage;
 }
 
 int Failure(const std::string& message) {
-  std::fprintf(stderr, "verilune: %s\n", message.c_str());
+  host::PrintLine(stderr, "verilune: " + message);
   return host::kExitFailure;
 }
 
@@ -65,20 +68,24 @@ bool SubfoldersHoldPdf(const std::string& folder) {
   return false;
 }
 
+std::string NoOpenerWarning(const std::string& report) {
+  return "verilune: warning: no program could be started to open '" + report + "'";
+}
+
 // What the plug-in does not say after a run: that a folder held no PDF file,
 // and that the report could not be opened.
 void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::string& csv) {
   const std::optional<host::DialogChoice>& choice = driver.choice();
   if (!choice) return;
   if (choice->source == host::RunSource::kFolder && driver.filesProcessed() == 0) {
-    std::fprintf(stderr, "verilune: no PDF files in '%s'\n", choice->path.c_str());
+    host::PrintLine(stderr, "verilune: no PDF files in '" + choice->path + "'");
     if (!choice->subfolders && SubfoldersHoldPdf(choice->path))
       std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
   }
   bool reportWritten = false;
   for (const std::string& message : driver.messages()) reportWritten |= message == contract::kCsvExported;
   if (choice->openReport && reportWritten && !openerFound) {
-    std::fprintf(stderr, "verilune: warning: no program could be started to open '%s'\n", csv.c_str());
+    host::PrintLine(stderr, NoOpenerWarning(csv));
   }
 }
 
@@ -155,7 +162,7 @@ int Run(const host::RunRequest& options) {
     const host::ConfinementResult confinement = host::Confine(roots);
     // Never run the plug-ins unconfined when confinement was asked for.
     if (!confinement.confined && !confinement.error.empty()) {
-      std::fprintf(stderr, "verilune: %s\n", confinement.error.c_str());
+      host::PrintLine(stderr, "verilune: " + confinement.error);
       return host::kExitUsage;
     }
     // The remembered source lies where the confined plug-in may not look: it
@@ -195,6 +202,11 @@ int Run(const host::RunRequest& options) {
                      "' offers the command Extensions > Vantrel > Verilune...");
     }
     if (!driver->dialogShown()) return Failure("the Verilune dialog did not open");
+    // First use: there is nothing to rerun yet.
+    if (driver->nothingRemembered()) {
+      std::fputs(host::Usage().c_str(), stderr);
+      return host::kExitUsage;
+    }
     if (driver->csvMissing()) return UsageError("this run writes a CSV report: name it with --csv FILE");
     // Every run the dialog starts ends in a message; none means the run was
     // cut short inside the plug-in (a picker that failed, for one).
@@ -207,7 +219,7 @@ int Run(const host::RunRequest& options) {
       // The journal named it with its reason, unless the plug-in never got as
       // far as asking the host to open it.
       if (driver->namedFailures() == 0)
-        std::fprintf(stderr, "verilune: '%s' could not be opened or processed\n", one.path.c_str());
+        host::PrintLine(stderr, "verilune: '" + one.path + "' could not be opened or processed");
       status = host::kExitFailure;
     }
     ExplainRun(*driver, openerFound, options.csv);
@@ -218,6 +230,10 @@ int Run(const host::RunRequest& options) {
     std::fflush(information);
   }
   if (reports.summary().failed > 0) status = host::Worse(status, host::kExitFailure);
+  // A run that did not start wrote nothing worth opening.
+  if (const std::string page = reports.ReportToOpen(); !page.empty() && status != host::kExitUsage) {
+    if (!host::OpenReport(page)) host::PrintLine(stderr, NoOpenerWarning(page));
+  }
   return status;
 }
 
@@ -235,6 +251,7 @@ int main(int argc, char** argv) {
     std::puts("verilune " VERILUNE_VERSION);
     return host::kExitSuccess;
   }
+  if (const std::string error = host::CheckBarePaths(parse); !error.empty()) return UsageError(error);
   if (const std::string error = host::CheckSourcePaths(parse.options); !error.empty())
     return UsageError(error);
   // Before anything loads or is confined: nothing is written or changed.

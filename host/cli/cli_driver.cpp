@@ -8,6 +8,7 @@
 #include "contract/messages.h"
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
+#include "host/cli/terminal_text.h"
 
 namespace host {
 namespace {
@@ -42,8 +43,15 @@ struct CliDriver::Calls {
     auto* self = static_cast<CliDriver*>(context);
     if (self->next_ >= self->script_.size()) return 0;
     const Step& step = self->script_[self->next_++];
-    if (step.kind == VuiInputClick && step.controlId == contract::kButtonRun && dialog != nullptr)
+    if (step.kind == VuiInputClick && step.controlId == contract::kButtonRun && dialog != nullptr) {
       self->NoteChoice(*dialog);
+      if (self->nothingRemembered_) {
+        // Nothing to rerun: the dialog closes unrun, and nothing is saved.
+        self->next_ = self->script_.size();
+        *input = VuiInput{VuiInputClose, -1, 0, nullptr};
+        return 1;
+      }
+    }
     *input = VuiInput{step.kind, step.controlId, step.value,
                       step.kind == VuiInputText ? step.text.c_str() : nullptr};
     return 1;
@@ -88,11 +96,8 @@ struct CliDriver::Calls {
     const MessageRoute route = RouteMessage(text, box->type);
     if (self->journal_ != nullptr) self->journal_->Settle();
     self->progress_.Clear();
-    if (!(route.toStandardOutput && self->holdInformation_)) {
-      std::FILE* stream = route.toStandardOutput ? self->out_ : self->err_;
-      std::fprintf(stream, "%s\n", text.c_str());
-      std::fflush(stream);
-    }
+    if (!(route.toStandardOutput && self->holdInformation_))
+      PrintLine(route.toStandardOutput ? self->out_ : self->err_, text);
     self->status_ = Worse(self->status_, route.status);
     self->messages_.push_back(text);
     if (text.starts_with(contract::kCsvNotCreated)) {
@@ -187,8 +192,7 @@ void CliDriver::Unwatch() {
 
 void CliDriver::PrintError(const std::string& line) {
   progress_.Clear();
-  std::fprintf(err_, "%s\n", line.c_str());
-  std::fflush(err_);
+  PrintLine(err_, line);
 }
 
 void CliDriver::NoteChoice(const VuiDialog& dialog) {
@@ -206,6 +210,11 @@ void CliDriver::NoteChoice(const VuiDialog& dialog) {
   choice.openReport = Checked(dialog, contract::kCheckOpenCsv);
   choice_ = choice;
   if (!remembered_) return;
+  // The dialog's first opening: a file or folder source with no path.
+  if ((choice.source == RunSource::kFile || choice.source == RunSource::kFolder) && choice.path.empty()) {
+    nothingRemembered_ = true;
+    return;
+  }
   // A rerun says what it reruns, before anything of it is shown.
   switch (choice.source) {
     case RunSource::kFile:

@@ -42,6 +42,9 @@ class CliDriver {
   bool dialogShown() const { return dialogShown_; }
   // The run wanted a CSV report and none was named.
   bool csvMissing() const { return csvMissing_; }
+  // A rerun was asked for and the dialog remembered no source: it closed
+  // without running.
+  bool nothingRemembered() const { return nothingRemembered_; }
   // The texts of the message boxes shown, in order.
   const std::vector<std::string>& messages() const { return messages_; }
   // The CSV report's save picker was answered with a file.
@@ -89,6 +92,7 @@ class CliDriver {
   std::string csv_;
   const char* pickedPath_ = nullptr;
   bool remembered_ = false;
+  bool nothingRemembered_ = false;
   OpenJournal* journal_ = nullptr;
   size_t subscription_ = 0;
   std::function<std::string()> onInterrupt_;

@@ -37,6 +37,7 @@ MessageRoute RouteMessage(std::string_view text, uint32_t type) {
   for (std::string_view validation : kValidation) {
     if (text == validation) return {false, kExitUsage};
   }
+  if (StartsWith(text, contract::kFolderMissing)) return {false, kExitUsage};
   if (text == contract::kOpenFailed) return {false, kExitFailure};
   if (StartsWith(text, contract::kSummaryTitle))
     return {true, SummaryHasFailures(text) ? kExitFailure : kExitSuccess};

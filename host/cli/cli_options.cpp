@@ -54,6 +54,7 @@ struct OptionRow {
 
 void SourceFromPath(ParseState& state, const std::string& path) {
   std::error_code ec;
+  state.parse.barePaths.push_back(Absolute(path));
   state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? RunSource::kFolder : RunSource::kFile,
                   Absolute(path));
 }
@@ -109,8 +110,8 @@ const OptionRow kOptionRows[] = {
        s.SetReport(spelled, v, Options(s).html);
      }},
     {nullptr, "--open", nullptr,
-     "open the CSV report in its associated program afterwards\n"
-     "(a warning when no program can be started)\n",
+     "open the HTML page, else the CSV report, in its associated\n"
+     "program afterwards (a warning when none can open it)\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).open = true; }},
     {nullptr, "--no-open", nullptr, "do not, also when the dialog remembered it\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).open = false; }},
@@ -257,9 +258,16 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     error = "--active checks the one document it opens: give no other source";
   } else if (state.sources > 1 && !WantsReport(o)) {
     error = "several sources go into one report: name it with --csv, --json or --html";
-  } else if (o.open.value_or(false) &&
-             (o.csv == "-" || state.sources > 1 || (o.csv.empty() && WantsReport(o)))) {
-    error = "--open opens the CSV report the plug-in writes: give one source and --csv FILE";
+  } else if (o.open.value_or(false) && WantsReport(o) && (o.html.empty() || o.html == "-") &&
+             (o.csv.empty() || o.csv == "-")) {
+    error = "--open opens the HTML page, else the CSV report: name one with --html FILE or --csv FILE";
+  } else if (o.open.value_or(false) && o.protectedMode &&
+             ((!o.html.empty() && o.html != "-") || state.sources > 1)) {
+    // Confined, the host can start no program; only the plug-in's own CSV
+    // report is opened, by the broker.
+    error =
+        "--open with --protected-mode opens the CSV report the plug-in writes: give one source, --csv FILE "
+        "and no --html";
   } else if (o.gui && (WantsReport(o) || o.open.value_or(false) || o.menus)) {
     // In the window the user names the report and opens it; the menus are shown.
     error = "--gui takes no --csv, --json, --html, --open or --menus: the window asks for them";
@@ -289,11 +297,26 @@ bool EndsWithPdfIgnoringCase(const std::string& path) {
 
 namespace {
 
+// Where writing `path` would land: through its links, also one to a file not
+// made yet, and its folders' links.
+fs::path Resolved(fs::path path) {
+  std::error_code ec;
+  // As many links as the system follows before it gives up.
+  for (int links = 0; links < 40 && fs::is_symlink(path, ec); ++links) {
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : resolved;
+}
+
 // Whether `a` and `b` name one file: the same file on disk when both exist,
-// else the same absolute path.
+// the same place through links, else the same absolute path.
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec)) return true;
+  if (Resolved(PathFromUtf8(a)) == Resolved(PathFromUtf8(b))) return true;
   return PathFromUtf8(a).lexically_normal() == PathFromUtf8(b).lexically_normal();
 }
 
@@ -329,6 +352,24 @@ std::string CheckReportPath(const RunRequest& options) {
     if (fs::is_directory(PathFromUtf8(report), ec)) {
       return std::string("the ") + kind + " '" + report + "' is a folder; name a file in it";
     }
+    // Two reports written to one file would leave a mix of both.
+    for (const Target& earlier : targets) {
+      if (earlier.path == target) break;
+      if (earlier.path->empty() || *earlier.path == "-" || !SameFile(*earlier.path, report)) continue;
+      return std::string("the ") + kind + " '" + report + "' and the " + earlier.kind + " '" + *earlier.path +
+             "' are one file; name a file for each";
+    }
+  }
+  return {};
+}
+
+std::string CheckBarePaths(const CliParse& parse) {
+  for (const std::string& path : parse.barePaths) {
+    // Unlike --file, a bare PATH that names nothing is not yet a file or a
+    // folder: the plug-in would take it for a file that did not open.
+    std::error_code ec;
+    if (fs::status(PathFromUtf8(path), ec).type() == fs::file_type::not_found)
+      return "no such file or folder: '" + path + "'";
   }
   return {};
 }

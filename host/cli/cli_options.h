@@ -11,7 +11,8 @@ namespace host {
 
 struct CliParse {
   RunRequest options;
-  std::string error;  // a usage error, without the program name
+  std::string error;                   // a usage error, without the program name
+  std::vector<std::string> barePaths;  // the sources given as PATH, made absolute
 };
 
 // Reads the arguments after the program name. A bare PATH is a folder when
@@ -21,6 +22,9 @@ CliParse ParseCommandLine(const std::vector<std::string>& args);
 
 // Whether the run writes any report (rather than answering in a message).
 bool WantsReport(const RunRequest& options);
+
+// Refuses a bare PATH that names nothing. Answers a usage error, or empty.
+std::string CheckBarePaths(const CliParse& parse);
 
 // Checks what needs the file system: --file not on a folder, --folder on an
 // existing folder. Answers a usage error, or empty.

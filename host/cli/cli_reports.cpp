@@ -121,7 +121,16 @@ RunRequest CliReports::SourceOptions(size_t index) const {
     // whatever the dialog remembered.
     one.open = false;
   }
+  // The host opens its page instead; the plug-in would open the CSV too.
+  if (!ReportToOpen().empty()) one.open = false;
   return one;
+}
+
+std::string CliReports::ReportToOpen() const {
+  if (!options_.open.value_or(false)) return {};
+  if (!options_.html.empty() && options_.html != "-") return options_.html;
+  if (spooled_ && !options_.csv.empty() && options_.csv != "-") return options_.csv;
+  return {};
 }
 
 std::FILE* CliReports::informationStream() const {

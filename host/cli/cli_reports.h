@@ -36,6 +36,10 @@ class CliReports {
   // The plug-in's messages of success and its summaries are the host's to
   // give: the CSV they speak of is not the user's.
   bool holdsInformation() const { return spooled_; }
+  // The report the host opens after the run for --open: the HTML page when
+  // there is one, else the CSV report when the host writes it; empty when
+  // the plug-in opens its own CSV report, or nothing is to be opened.
+  std::string ReportToOpen() const;
   // Where information goes: standard error when a report takes standard output.
   std::FILE* informationStream() const;
 

@@ -1,8 +1,11 @@
 // What the Export/Check button (and Enter) does: validate the source, run
 // the checks on it, report in a message box or a CSV file, save the settings.
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "contract/messages.h"
+#include "platform/ansi_text.h"
 #include "platform/hostapi/host_calls.h"
 #include "plugin/docaccess/docaccess.h"
 #include "plugin/doccheck/doccheck.h"
@@ -78,6 +81,13 @@ void RunFile(CVeriluneDialog& dialog) {
 void RunFolder(CVeriluneDialog& dialog) {
   if (dialog.m_folderPath.empty()) {
     Tell(contract::kSelectFolder);
+    return;
+  }
+  // A mistyped path would otherwise run as an empty folder and be reported
+  // as a success.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(platform::PathFromAnsi(dialog.m_folderPath), ec)) {
+    Tell(contract::FolderMissing(dialog.m_folderPath));
     return;
   }
   dialog.m_processedFiles = dialog.m_taggedCount = dialog.m_pdfUaCount = 0;

@@ -10,9 +10,9 @@
 
 namespace e2e {
 
-// Starts the installed program on `args`, standard output to nothing and
-// standard error to `errFd`. Answers its pid, or -1.
-pid_t SpawnInstalled(std::vector<std::string> args, int errFd);
+// Starts the installed program on `args`, standard error to `errFd` and
+// standard output to `outFd` (-1: to nothing). Answers its pid, or -1.
+pid_t SpawnInstalled(std::vector<std::string> args, int errFd, int outFd = -1);
 
 }  // namespace e2e
 

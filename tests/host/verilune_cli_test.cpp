@@ -27,6 +27,7 @@ TEST_F(VeriluneCliTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "verilune 1.1.0\n");
 
+  const fs::path report = verilune_.scratch() / "r.csv";
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -43,13 +44,52 @@ TEST_F(VeriluneCliTest, HelpVersionAndUsageErrors) {
       {{"--file", verilune_.scratch().string()},
        "verilune: --file wants a PDF file, but '" + verilune_.scratch().string() +
            "' is a folder (use --folder)\nTry 'verilune --help'.\n"},
+      // A mistyped PATH is not taken for a file that did not open.
+      {{(verilune_.scratch() / "typo").string(), "-r", "--csv", report.string()},
+       "verilune: no such file or folder: '" + (verilune_.scratch() / "typo").string() +
+           "'\nTry 'verilune --help'.\n"},
+      // Two reports in one file would leave a mix of both.
+      {{verilune_.scratch().string(), "--csv", report.string(), "--html", report.string()},
+       "verilune: the HTML report '" + report.string() + "' and the report '" + report.string() +
+           "' are one file; name a file for each\nTry 'verilune --help'.\n"},
   };
   for (const Case& c : cases) {
     run = verilune_.Run(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args[0];
     EXPECT_EQ(run.out, "") << c.args[0];
     EXPECT_EQ(run.err, c.err) << c.args[0];
+    EXPECT_FALSE(fs::exists(report)) << c.args[0];
   }
+}
+
+// With no source given and none remembered there is nothing to rerun: the
+// usage, and nothing is run or saved.
+TEST_F(VeriluneCliTest, FirstUseWithoutASourcePrintsTheUsage) {
+  const fs::path report = verilune_.scratch() / "r.csv";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--csv", report.string()}}) {
+    const testing_support::CapturedRun run = verilune_.Run(args);
+    EXPECT_EQ(run.exitCode, 2) << args.size();
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, host::Usage());
+    EXPECT_FALSE(fs::exists(report));
+  }
+}
+
+// A remembered folder that is gone by the rerun: the plug-in says so before
+// asking for the report, and that is a usage error.
+TEST_F(VeriluneCliTest, ARememberedFolderThatIsGoneIsTold) {
+  const fs::path folder = verilune_.scratch() / "gone";
+  fs::create_directories(folder);
+  const fs::path report = verilune_.scratch() / "r.csv";
+  ASSERT_EQ(verilune_.Run({folder.string(), "--csv", report.string()}).exitCode, 0);
+  fs::remove(folder);
+  fs::remove(report);
+  const testing_support::CapturedRun run = verilune_.Run({"--csv", report.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "verilune: rerunning folder '" + folder.string() +
+                         "' without subfolders\nThe folder does not exist:\n" + folder.string() + "\n");
+  EXPECT_FALSE(fs::exists(report));
 }
 
 TEST_F(VeriluneCliTest, ThePluginsValidationMessagesAreUsageErrors) {

@@ -173,29 +173,146 @@ TEST_F(VeriluneTrustPosixTest, AReportThatCannotBeCreatedGivesTheSystemsReason) 
   }
 }
 
-TEST_F(VeriluneTrustPosixTest, OpenWithoutAnOpenerOnTheSearchPathWarns) {
+// --open opens the HTML page when there is one, else the CSV report; when
+// nothing can open it (no opener, or one that fails) a warning says so and
+// the run still succeeds.
+TEST_F(VeriluneTrustPosixTest, OpenOpensThePageElseTheCsvAndWarnsWhenNothingCanOpenIt) {
   const fs::path folder = verilune_.scratch() / "in";
   fs::create_directories(folder);
   fs::copy_file(InstalledSamples() / "tagged.pdf", folder / "tagged.pdf");
   const fs::path bin = verilune_.scratch() / "bin";
   fs::create_directories(bin);
-  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  testing_support::SetEnv("PATH", bin.string());
-  const fs::path csv = verilune_.scratch() / "r.csv";
-  testing_support::CapturedRun run =
-      verilune_.Run({"--folder", folder.string(), "--csv", csv.string(), "--open"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "verilune: warning: no program could be started to open '" + csv.string() + "'\n");
-
-  // With an opener there, nothing is said.
   const fs::path noted = verilune_.scratch() / "opened.txt";
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  testing_support::SetEnv("PATH", bin.string() + ":" + savedPath);
-  run = verilune_.Run({"--folder", folder.string(), "--csv", csv.string(), "--open"});
-  testing_support::SetEnv("PATH", savedPath);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  const fs::path csv = verilune_.scratch() / "r.csv";
+  const fs::path html = verilune_.scratch() / "r.html";
+  const std::string file = (folder / "tagged.pdf").string();
+  auto noOpener = [](const fs::path& report) {
+    return "verilune: warning: no program could be started to open '" + report.string() + "'\n";
+  };
+  auto opener = [&](const char* body) {
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  };
+  struct Case {
+    const char* opener;  // the opener's script; none: no opener on the path
+    std::vector<std::string> args;
+    std::string opened;  // what the opener was asked to open
+    std::string err;
+  };
+  const std::string note = "printf '%s\\n' \"$1\" >> '" + noted.string() + "'";
+  const std::string fail = "echo 'xdg-open: no method available for opening' >&2; exit 3";
+  const Case cases[] = {
+      {note.c_str(), {file, "--html", html.string(), "--open"}, html.string() + "\n", ""},
+      {note.c_str(),
+       {file, "--csv", csv.string(), "--html", html.string(), "--open"},
+       html.string() + "\n",
+       ""},
+      {note.c_str(),
+       {file, (folder / "tagged.pdf").string(), "--csv", csv.string(), "--open"},
+       csv.string() + "\n",
+       ""},
+      {note.c_str(), {file, "--csv", csv.string(), "--open"}, csv.string() + "\n", ""},
+      {note.c_str(), {file, "--html", html.string(), "--no-open"}, "", ""},
+      {fail.c_str(),
+       {file, "--html", html.string(), "--open"},
+       "",
+       "xdg-open: no method available for opening\n" + noOpener(html)},
+      {nullptr, {file, "--html", html.string(), "--open"}, "", noOpener(html)},
+      // The plug-in opens the CSV report it writes itself; the host warns
+      // when no opener is on the search path.
+      {note.c_str(), {"--folder", folder.string(), "--csv", csv.string(), "--open"}, csv.string() + "\n", ""},
+      {nullptr, {"--folder", folder.string(), "--csv", csv.string(), "--open"}, "", noOpener(csv)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[2] + " " + c.args.back());
+    fs::remove(noted);
+    fs::remove(bin / "xdg-open");
+    if (c.opener != nullptr) opener(c.opener);
+    testing_support::SetEnv("PATH", c.opener != nullptr ? bin.string() + ":" + savedPath : bin.string());
+    const testing_support::CapturedRun run = verilune_.Run(c.args);
+    testing_support::SetEnv("PATH", savedPath);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(fs::exists(noted) ? ReadFile(noted) : "", c.opened);
+  }
+}
+
+// A run whose standard error (or output) is a terminal: what the terminal
+// received, its exit status, and the other stream's bytes from a file.
+struct TerminalRun {
+  int exitCode = -1;
+  std::string screen;
+  std::string other;
+};
+
+TerminalRun RunOnTerminal(const std::vector<std::string>& args, bool outputOnTerminal,
+                          const fs::path& scratch) {
+  TerminalRun result;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
+  const fs::path otherPath = scratch / "other-stream.txt";
+  const int other = open(otherPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid =
+      outputOnTerminal ? SpawnInstalled(args, other, slave) : SpawnInstalled(args, slave, other);
+  close(slave);
+  close(other);
+  if (pid > 0) {
+    char buffer[4096];
+    // Ends when the program, the terminal's last writer, is gone.
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+      result.screen.append(buffer, static_cast<size_t>(n));
+    int wait = 0;
+    if (waitpid(pid, &wait, 0) == pid && WIFEXITED(wait)) result.exitCode = WEXITSTATUS(wait);
+  }
+  close(master);
+  result.other = ReadFile(otherPath);
+  return result;
+}
+
+// A file name holding escape sequences (set the title, clear the screen, a
+// C1 cursor move) reaches a terminal with them made visible, stream by
+// stream; a file or a pipe, and the CSV report, get its bytes.
+TEST_F(VeriluneTrustPosixTest, NamesThatWouldDriveATerminalAreShownEscapedOnIt) {
+  const fs::path folder = verilune_.scratch() / "names";
+  fs::create_directories(folder);
+  const std::string raw =
+      "x\033]0;owned\007\033[2J\xc2\x9b"
+      "1A.pdf";
+  const std::string shown = "x\\033]0;owned\\a\\033[2J\\302\\2331A.pdf";
+  const fs::path good = folder / raw;
+  const fs::path bad = folder / ("bad-" + raw);
+  fs::copy_file(InstalledSamples() / "tagged.pdf", good);
+  fs::copy_file(InstalledSamples() / "problems" / "damaged.pdf", bad);
+  const std::string badShown = folder.string() + "/bad-" + shown;
+
+  // Standard error on the terminal; standard output to a file.
+  TerminalRun run = RunOnTerminal({"--file", bad.string()}, false, verilune_.scratch());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.screen,
+            "verilune: cannot open '" + badShown +
+                "': not a PDF, or damaged beyond repair\r\nFailed to open or process the PDF.\r\n");
+  EXPECT_EQ(run.other, "");
+
+  // Standard output on the terminal; standard error keeps its bytes.
+  run = RunOnTerminal({"--file", good.string()}, true, verilune_.scratch());
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.screen.rfind("File: " + folder.string() + "/" + shown + "\r\nTagged: Yes\r\n", 0), 0u)
+      << run.screen;
+  EXPECT_EQ(run.other, "");
+  run = RunOnTerminal({"--file", bad.string()}, true, verilune_.scratch());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.screen, "");
+  EXPECT_EQ(run.other, "verilune: cannot open '" + bad.string() +
+                           "': not a PDF, or damaged beyond repair\nFailed to open or process the PDF.\n");
+
+  // A folder run: the CSV holds the name's bytes whatever the terminal shows.
+  const fs::path csv = verilune_.scratch() / "names.csv";
+  run = RunOnTerminal({"--folder", folder.string(), "--csv", csv.string()}, false, verilune_.scratch());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.screen.find("verilune: cannot open '" + badShown + "'"), std::string::npos) << run.screen;
+  EXPECT_EQ(run.screen.find('\033'), std::string::npos) << run.screen;
+  EXPECT_EQ(ReadFile(csv), std::string(kHeader) + good.string() + ",Yes,No,No\r\n");
 }
 
 // tmpfs and ext4 list one tree in different orders; the reports are the same.

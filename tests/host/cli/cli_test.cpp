@@ -2,9 +2,11 @@
 // and where the installed host looks for its modules and the broker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "host/app/install_layout.h"
 #include "host/cli/cli_messages.h"
@@ -55,6 +57,16 @@ TEST(CliOptionsTest, ABarePathIsAFolderOrAFile) {
   EXPECT_EQ(ParseCommandLine({temp.path().string()}).options.source, RunSource::kFolder);
   EXPECT_EQ(ParseCommandLine({file.string()}).options.source, RunSource::kFile);
   EXPECT_EQ(ParseCommandLine({(temp.path() / "missing.pdf").string()}).options.source, RunSource::kFile);
+  // A bare PATH that names nothing is refused before anything runs; --file
+  // leaves a missing file to the plug-in.
+  for (const fs::path& missing : {temp.path() / "missing.pdf", temp.path() / "typo" / "deeper", file / "x"}) {
+    EXPECT_EQ(CheckBarePaths(ParseCommandLine({missing.string(), "-r", "--csv", "x.csv"})),
+              "no such file or folder: '" + Abs(missing) + "'");
+  }
+  EXPECT_EQ(CheckBarePaths(ParseCommandLine({file.string(), "--", (temp.path() / "gone").string()})),
+            "no such file or folder: '" + Abs(temp.path() / "gone") + "'");
+  EXPECT_EQ(CheckBarePaths(ParseCommandLine({file.string(), temp.path().string()})), "");
+  EXPECT_EQ(CheckBarePaths(ParseCommandLine({"--file", (temp.path() / "missing.pdf").string()})), "");
   EXPECT_EQ(ParseCommandLine({"--", "-odd.pdf"}).options.path, Abs("-odd.pdf"));
   const CliParse none = ParseCommandLine({});
   EXPECT_EQ(none.error, "");
@@ -84,9 +96,24 @@ TEST(CliOptionsTest, UsageErrors) {
       {{"--active", "a.pdf", "b.pdf", "-o", "r.csv"},
        "--active checks the one document it opens: give no other source"},
       {{"a.pdf", "--json", "r.json", "--open"},
-       "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
+       "--open opens the HTML page, else the CSV report: name one with --html FILE or --csv FILE"},
       {{"a.pdf", "-o", "-", "--open"},
-       "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
+       "--open opens the HTML page, else the CSV report: name one with --html FILE or --csv FILE"},
+      {{"a.pdf", "--html", "-", "--json", "r.json", "--open"},
+       "--open opens the HTML page, else the CSV report: name one with --html FILE or --csv FILE"},
+      // The page, else the CSV report, whoever writes it.
+      {{"a.pdf", "--html", "r.html", "--open"}, ""},
+      {{"a.pdf", "--html", "-", "--csv", "r.csv", "--open"}, ""},
+      {{"a.pdf", "b.pdf", "-o", "all.csv", "--open"}, ""},
+      {{"a.pdf", "-o", "r.csv", "--open"}, ""},
+      // Confined, only the broker can start the opener, for the plug-in's CSV.
+      {{"a.pdf", "-o", "r.csv", "--open", "--protected-mode"}, ""},
+      {{"a.pdf", "--html", "r.html", "--open", "--protected-mode"},
+       "--open with --protected-mode opens the CSV report the plug-in writes: give one source, --csv FILE "
+       "and no --html"},
+      {{"a.pdf", "b.pdf", "-o", "all.csv", "--open", "--protected-mode"},
+       "--open with --protected-mode opens the CSV report the plug-in writes: give one source, --csv FILE "
+       "and no --html"},
       // Switching it off is always allowed.
       {{"a.pdf", "b.pdf", "-o", "all.csv", "--no-open"}, ""},
       {{"a.pdf", "--json", "r.json", "--open", "--no-open"}, ""},
@@ -209,8 +236,33 @@ TEST(CliOptionsTest, AReportThatWouldReplaceASourceIsRefused) {
       {{"--folder", dir, "--csv", old.string()}, ""},
       {{"--file", doc.string(), "--csv", (temp.path() / "doc.pdf.csv").string()}, ""},
       {{"--file", doc.string()}, ""},
+      // Two reports never share a file: by path, by spelling or by a link.
+      {{"--file", doc.string(), "--csv", old.string(), "--html", old.string()},
+       "the HTML report '" + Abs(old) + "' and the report '" + Abs(old) +
+           "' are one file; name a file for each"},
+      {{"--file", doc.string(), "--json", (temp.path() / "r.out").string(), "--html",
+        (temp.path() / "sub" / ".." / "r.out").string()},
+       "the HTML report '" + Abs(temp.path() / "r.out") + "' and the JSON report '" +
+           Abs(temp.path() / "r.out") + "' are one file; name a file for each"},
+      {{"--file", doc.string(), "--csv", old.string(), "--json", (temp.path() / "old-link.csv").string()},
+       "the JSON report '" + Abs(temp.path() / "old-link.csv") + "' and the report '" + Abs(old) +
+           "' are one file; name a file for each"},
+      {{"--file", doc.string(), "--csv", (temp.path() / "new-link.csv").string(), "--json",
+        (temp.path() / "new.csv").string()},
+       "the JSON report '" + Abs(temp.path() / "new.csv") + "' and the report '" +
+           Abs(temp.path() / "new-link.csv") + "' are one file; name a file for each"},
+      {{"--file", doc.string(), "--csv", old.string(), "--json", (temp.path() / "r.json").string(), "--html",
+        (temp.path() / "r.html").string()},
+       ""},
   };
+  std::error_code linked;
+  fs::create_symlink(old, temp.path() / "old-link.csv", linked);
+  fs::create_symlink(temp.path() / "new.csv", temp.path() / "new-link.csv", linked);
   for (const Case& c : cases) {
+    // Where links cannot be made, the cases through one are left out.
+    const bool throughLink = std::any_of(c.args.begin(), c.args.end(),
+                                         [](const std::string& arg) { return arg.ends_with("-link.csv"); });
+    if (linked && throughLink) continue;
     const CliParse p = ParseCommandLine(c.args);
     ASSERT_EQ(p.error, "") << c.args.back();
     EXPECT_EQ(CheckReportPath(p.options), c.error) << c.args.back();
@@ -230,6 +282,7 @@ TEST(CliMessagesTest, RoutesEveryMessageOfThePlugin) {
        kExitUsage},
       {"Please select a PDF file.", kWarning, false, kExitUsage},
       {"Please select a folder.", kWarning, false, kExitUsage},
+      {"The folder does not exist:\n/no/such", kWarning, false, kExitUsage},
       {"Failed to open or process the PDF.", kWarning, false, kExitFailure},
       {"Tagged: Yes\nPDF/UA Compliance: PDF/UA-1\nPDF/A Compliance: No", kWarning, true, kExitSuccess},
       {"File: /a.pdf\nTagged: No\nPDF/UA Compliance: No\nPDF/A Compliance: No", kWarning, true, kExitSuccess},

@@ -181,8 +181,8 @@ TEST_F(VeriluneReportsCliTest, UsageOfTheReportOptions) {
       {{a, "--csv", "-", "--json", "-"}, "only one report can go to standard output ('-')"},
       {{"--active", a, a, "--json", "x.json"},
        "--active checks the one document it opens: give no other source"},
-      {{a, a, "--csv", "x.csv", "--open"},
-       "--open opens the CSV report the plug-in writes: give one source and --csv FILE"},
+      {{a, a, "--json", "x.json", "--open"},
+       "--open opens the HTML page, else the CSV report: name one with --html FILE or --csv FILE"},
   };
   for (const Case& c : cases) {
     const testing_support::CapturedRun run = verilune_.Run(c.args);

@@ -153,15 +153,24 @@ TEST_F(FolderRunTest, AFileThatVanishesMidRunIsPassedOver) {
   EXPECT_EQ(ReadFile(CsvPath()).find(last.filename().string()), std::string::npos);
 }
 
-TEST_F(FolderRunTest, MissingFolderGivesAHeaderOnlyReportAndFiveZeros) {
-  ScriptFolder(data_ / "missing", true);
-  ui_.AnswerPick({CsvPath()});
-  RunDialog();
-  EXPECT_EQ(ReadFile(CsvPath()), kHeader);
-  ASSERT_EQ(ui_.MessageBoxes().size(), 2u);
-  EXPECT_EQ(ui_.MessageBoxes()[1].text, Summary(0, 0, 0, 0, 0));
-  // With nothing counted the status line keeps its first text.
-  EXPECT_EQ(StatusTexts(), std::vector<std::string>{"Processing..."});
+// A path that names no folder is told before anything is counted, asked or
+// written; like the other validation messages, it saves nothing.
+TEST_F(FolderRunTest, APathThatIsNoFolderIsToldAndNothingIsAskedWrittenOrSaved) {
+  const fs::path paths[] = {data_ / "missing", data_ / "b.pdf", data_ / "missing" / "deeper"};
+  for (size_t i = 0; i < std::size(paths); ++i) {
+    SCOPED_TRACE(paths[i].string());
+    ScriptFolder(paths[i], true);
+    RunDialog();
+    ASSERT_EQ(ui_.MessageBoxes().size(), i + 1);
+    EXPECT_EQ(ui_.MessageBoxes()[i].text, "The folder does not exist:\n" + paths[i].string());
+    EXPECT_EQ(ui_.MessageBoxes()[i].caption, AppTitle());
+    EXPECT_EQ(ui_.MessageBoxes()[i].Icon(), kIconExclamation);
+  }
+  EXPECT_TRUE(ui_.Pickers().empty());
+  EXPECT_FALSE(fs::exists(CsvPath()));
+  EXPECT_TRUE(StatusTexts().empty());
+  EXPECT_FALSE(SavedNumber("SelectedOption").has_value());
+  EXPECT_FALSE(SavedText("FolderPath").has_value());
 }
 
 TEST_F(FolderRunTest, CancelledPickerShowsNoSummaryAndStillSavesTheSettings) {
