@@ -191,7 +191,7 @@ TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
           return reports::ReportOutput::Open(page.string(), &error);
         }(),
         "/");
-    writer.Begin({"verilune", "test", {{reports::SourceKind::kFolder, "/corpus"}}, true, false});
+    writer.Begin({"verilune", "test", {{reports::SourceKind::kFolder, "/corpus"}}, true, false, {}});
     reports::ReportSummary summary;
     for (int i = 0; i < kFiles; ++i) {
       reports::FileRecord r;
@@ -205,7 +205,7 @@ TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
       summary.Add(r);
       writer.Add(r, nullptr);
     }
-    ASSERT_TRUE(writer.Finish(summary));
+    ASSERT_TRUE(writer.Finish(summary, reports::RunEnd{}));
   }
   std::string dom = Dom(page);
   EXPECT_EQ(CountOf(dom, "count-processed"), "100000");
