@@ -188,7 +188,8 @@ std::string CliReports::SummaryText(const reports::ReportSummary& s) {
 void CliReports::Watch(OpenJournal& journal) {
   journal.Subscribe([this](const OpenRecord& record) {
     if (!recording_ || recorder_ == nullptr) return;
-    recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason);
+    recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason,
+                           record.repaired);
   });
 }
 

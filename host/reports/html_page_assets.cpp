@@ -53,7 +53,7 @@ table.grid td { padding: 0 8px; height: 25px; border-bottom: 1px solid var(--lin
 table.grid tr.spacer td { padding: 0; border: 0; }
 td.yes { color: var(--tagged); } td.no { color: var(--untagged); }
 tr.failed td { color: var(--failed); }
-td.none { color: var(--muted); }
+td.none, td.note { color: var(--muted); }
 col.c-path { width: 46%; } col.c-tag { width: 8%; } col.c-ua { width: 11%; } col.c-a { width: 11%; }
 col.c-folder { width: 40%; }
 .print-note { display: none; color: var(--muted); }
@@ -88,7 +88,7 @@ const char kPageTables[] = R"html(<section id="folders"><h2>Folders</h2><p class
 <div class="scroller" id="files-scroller"><table class="grid" id="files-table">
 <colgroup><col class="c-path"><col class="c-tag"><col class="c-ua"><col class="c-a"><col></colgroup>
 <thead><tr><th data-key="path">File</th><th data-key="tagged">Tagged</th><th data-key="pdfua">PDF/UA</th>
-<th data-key="pdfa">PDF/A</th><th data-key="reason">Failure reason</th></tr></thead>
+<th data-key="pdfa">PDF/A</th><th data-key="reason">Failure reason or note</th></tr></thead>
 <tbody></tbody></table></div><p class="print-note" id="files-print-note"></p></section>
 )html";
 
@@ -207,7 +207,7 @@ const char kPageScript[] = R"js(
     this.render();
   };
 
-  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason]
+  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0]
   var files = data('verilune-files');
   // [folder, files, tagged, PDF/UA, PDF/A, failed]
   var folders = data('verilune-folders');
@@ -245,7 +245,7 @@ const char kPageScript[] = R"js(
       tagged: function (r) { return r[1]; },
       pdfua: function (r) { return r[2] === null ? '' : r[2]; },
       pdfa: function (r) { return r[3] === null ? '' : r[3]; },
-      reason: function (r) { return r[4] === null ? '' : r[4]; }
+      reason: function (r) { return r[4] === null ? (r[5] ? 'repaired' : '') : r[4]; }
     },
     draw: function (tr, r) {
       cell(tr, shown(r[0]), 'path').title = r[0];
@@ -260,7 +260,7 @@ const char kPageScript[] = R"js(
       cell(tr, r[1] ? 'Yes' : 'No', r[1] ? 'yes' : 'no');
       cell(tr, r[2] === null ? 'No' : r[2], r[2] === null ? 'none' : '');
       cell(tr, r[3] === null ? 'No' : r[3], r[3] === null ? 'none' : '');
-      cell(tr, '');
+      cell(tr, r[5] ? 'repaired' : '', 'note');
     }
   });
 
@@ -299,7 +299,7 @@ const char kPageScript[] = R"js(
     var kind = kinds[byId('file-kind').value] || null;
     var q = byId('file-filter').value.trim().toLowerCase();
     if (!q) return kind;
-    if (!lowered) lowered = files.map(function (r) { return r.join('\u0001').toLowerCase(); });
+    if (!lowered) lowered = files.map(function (r) { return (r.slice(0, 5).join('\u0001') + (r[5] ? '\u0001repaired' : '')).toLowerCase(); });
     return function (r, i) { return (!kind || kind(r)) && lowered[i].indexOf(q) >= 0; };
   }
   function applyFileFilter() { fileTable.filter(filePredicate()); fileTable.render(); }

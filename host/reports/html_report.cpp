@@ -166,7 +166,7 @@ void HtmlReportWriter::Begin(const RunDescription& run) {
 
 void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   // Each file: [path, tagged (1, 0, or -1 without answers), PDF/UA, PDF/A,
-  // reason], the declarations null when not identified.
+  // reason, repaired (1 or 0)], the declarations null when not identified.
   JsonWriter& w = state_->writer;
   state_->stream.Put('\n');
   w.StartArray();
@@ -181,6 +181,7 @@ void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
     w.Null();
     WriteText(w, record.reason);
   }
+  w.Int(record.repaired ? 1 : 0);
   w.EndArray();
 
   Counts& folder = folders_[Utf8Lossy(FolderOf(record.path, separators_))];

@@ -64,6 +64,10 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   WritePathMembers(w, record.path);
   w.Key("opened");
   w.Bool(record.opened);
+  if (record.opened) {
+    w.Key("repaired");
+    w.Bool(record.repaired);
+  }
   if (record.checked) {
     w.Key("tagged");
     w.Bool(record.tagged);

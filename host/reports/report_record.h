@@ -23,6 +23,8 @@ struct FileRecord {
   std::optional<std::string> pdfA;
   // Why there are no answers; empty when checked.
   std::string reason;
+  // It opened only after the PDF library repaired it.
+  bool repaired = false;
 };
 
 struct ReportSummary {

@@ -28,12 +28,17 @@ void RunRecorder::BeginSource(std::filesystem::path csv, std::function<bool()> c
   processedBefore_ = summary_.processed;
 }
 
-void RunRecorder::FileSettled(const std::string& path, bool opened, const std::string& reason) {
+void RunRecorder::FileSettled(const std::string& path, bool opened, const std::string& reason,
+                              bool repaired) {
   // Rows come only for documents that opened.
-  if (opened && ReadRows() > 0) return;
+  settlingRepaired_ = repaired;
+  const size_t rows = opened ? ReadRows() : 0;
+  settlingRepaired_ = false;
+  if (rows > 0) return;
   FileRecord record;
   record.path = path;
   record.opened = opened;
+  record.repaired = repaired;
   record.reason = reason.empty() ? kReasonChecksFailed : reason;
   Emit(record, nullptr);
 }
@@ -83,6 +88,7 @@ void RunRecorder::TakeRow(const CsvRecord& row) {
   record.path = row.fields.empty() ? std::string() : row.fields[contract::kCsvPath];
   record.opened = true;
   record.checked = true;
+  record.repaired = settlingRepaired_;
   if (row.fields.size() >= contract::kCsvColumns) {
     record.tagged = row.fields[contract::kCsvTagged] == contract::kYes;
     record.pdfUa = Declared(row.fields[contract::kCsvPdfUa]);

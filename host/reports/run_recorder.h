@@ -35,8 +35,9 @@ class RunRecorder {
   // holds them (and not an older report) once `csvReady` answers true.
   void BeginSource(std::filesystem::path csv, std::function<bool()> csvReady);
   // The host's record of one file settled: `opened` when the host opened it;
-  // `reason` why it failed (empty when nothing failed).
-  void FileSettled(const std::string& path, bool opened, const std::string& reason);
+  // `reason` why it failed (empty when nothing failed); `repaired` when the
+  // PDF library repaired it on open.
+  void FileSettled(const std::string& path, bool opened, const std::string& reason, bool repaired = false);
   // `csvWritten` false: the plug-in did not create its report, so nothing it
   // checked in this source was reported.
   void EndSource(bool csvWritten);
@@ -60,6 +61,8 @@ class RunRecorder {
   std::unique_ptr<CsvFileTail> tail_;
   std::function<bool()> csvReady_;
   bool headerSeen_ = false;
+  // Whether the file whose rows are being read was repaired on open.
+  bool settlingRepaired_ = false;
   ReportSummary summary_;
   // The files of the sources before the one in hand.
   int64_t processedBefore_ = 0;

@@ -138,6 +138,11 @@ TEST_F(ReportsPosixTest, TheSamplesPage) {
   EXPECT_EQ(TextOf(dom, "files-base"), "Paths below " + InstalledSamples().string() + "/");
   std::vector<std::string> paths = FirstCells(rows);
   EXPECT_NE(std::find(paths.begin(), paths.end(), "archive/older/pdfa-1b.pdf"), paths.end());
+  // The file the PDF library repaired on open is marked, and only it.
+  for (const DrawnRow& r : rows) {
+    if (r.firstCell.starts_with("problems/damaged") || r.firstCell.starts_with("problems/password")) continue;
+    EXPECT_EQ(r.lastCell, r.firstCell == "problems/repaired-xref.pdf" ? "repaired" : "") << r.firstCell;
+  }
 
   // Sorting: files by path, down; folders by their share of failures, down.
   dom = Dom(page, "sort=path:desc&fsort=failed:desc");

@@ -63,6 +63,13 @@ TEST_F(VeriluneReportsCliTest, JsonAndHtmlAgreeWithTheCsvRowForRow) {
     } else {
       EXPECT_TRUE(f["opened"].GetBool());
     }
+    // Only the file with a broken cross-reference table was repaired on open.
+    const bool repairedOnOpen = std::string(f["path"].GetString()).ends_with("repaired-xref.pdf");
+    if (f["opened"].GetBool()) {
+      EXPECT_EQ(f["repaired"].GetBool(), repairedOnOpen) << f["path"].GetString();
+    } else {
+      EXPECT_FALSE(f.HasMember("repaired"));
+    }
   }
   std::sort(failed.begin(), failed.end());
   const std::vector<std::pair<std::string, std::string>> expectedFailures = {
@@ -90,6 +97,8 @@ TEST_F(VeriluneReportsCliTest, JsonAndHtmlAgreeWithTheCsvRowForRow) {
     EXPECT_STREQ(pageFiles[i][0].GetString(), files[i]["path"].GetString());
     EXPECT_EQ(pageFiles[i][1].GetInt(),
               files[i].HasMember("tagged") ? (files[i]["tagged"].GetBool() ? 1 : 0) : -1);
+    EXPECT_EQ(pageFiles[i][5].GetInt(),
+              files[i].HasMember("repaired") && files[i]["repaired"].GetBool() ? 1 : 0);
   }
   EXPECT_NE(
       page.find("<div class=\"count\" id=\"count-failed\"><dt><a href=\"#filter=failed\">Failed</a></dt><dd>"
