@@ -64,9 +64,10 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   WritePathMembers(w, record.path);
   w.Key("opened");
   w.Bool(record.opened);
-  if (record.opened) {
+  // Marked only when so: a file opened whole reads as it always did.
+  if (record.repaired) {
     w.Key("repaired");
-    w.Bool(record.repaired);
+    w.Bool(true);
   }
   if (record.checked) {
     w.Key("tagged");

@@ -2,10 +2,10 @@
 //
 // {"format":"verilune-report","format_version":1,"tool":…,"version":…,
 //  "started":"2026-12-14T11:37:41+01:00","path_rule":…,"sources":[{"kind":…,"path":…}],"options":{…},
-//  "files":[{"path":…,"opened":true,"repaired":…,"tagged":…,"pdf_ua":…|null,"pdf_a":…|null}
-//           |{"path":…,"opened":…,["repaired":…,]"reason":…}],
+//  "files":[{"path":…,"opened":true,["repaired":true,]"tagged":…,"pdf_ua":…|null,"pdf_a":…|null}
+//           |{"path":…,"opened":…,["repaired":true,]"reason":…}],
 //
-// "repaired" (for a file that opened): the PDF library repaired it on open.
+// "repaired", only when true: the PDF library repaired the file on open.
 //  "summary":{"files_processed":…,"tagged":…,"pdf_ua":…,"pdf_a":…,"failed":…},
 //  "complete":true|false,["files_seen":…,"files_total":…,]"duration_seconds":…}
 //

@@ -65,10 +65,9 @@ TEST_F(VeriluneReportsCliTest, JsonAndHtmlAgreeWithTheCsvRowForRow) {
     }
     // Only the file with a broken cross-reference table was repaired on open.
     const bool repairedOnOpen = std::string(f["path"].GetString()).ends_with("repaired-xref.pdf");
-    if (f["opened"].GetBool()) {
-      EXPECT_EQ(f["repaired"].GetBool(), repairedOnOpen) << f["path"].GetString();
-    } else {
-      EXPECT_FALSE(f.HasMember("repaired"));
+    EXPECT_EQ(f.HasMember("repaired"), repairedOnOpen) << f["path"].GetString();
+    if (f.HasMember("repaired")) {
+      EXPECT_TRUE(f["repaired"].GetBool());
     }
   }
   std::sort(failed.begin(), failed.end());
