@@ -67,6 +67,9 @@ class CliDriver {
   int namedFailures() const { return namedFailures_; }
   // The dialog's choice when its run was started; none before.
   const std::optional<DialogChoice>& choice() const { return choice_; }
+  // The folder batch under way: the files it has seen, of those it counted.
+  int32_t batchFiles() const { return batchFiles_; }
+  int32_t batchTotal() const { return batchTotal_; }
   // The files a folder run processed, from its summary; none without one.
   std::optional<long> filesProcessed() const { return filesProcessed_; }
 

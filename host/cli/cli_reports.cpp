@@ -168,8 +168,8 @@ bool CliReports::Finish(std::string* error) {
 std::string CliReports::FinishInterrupted(const CliDriver& driver) {
   if (recorder_ != nullptr) {
     if (recording_) recorder_->EndSource(driver.reportPicked());
-    std::string ignored;  // the interrupt is what the user hears of
-    Finish(&ignored);
+    // The interrupt is what the user hears of, not a report's failure.
+    recorder_->FinishInterrupted(driver.batchFiles(), driver.batchTotal());
     recorder_.reset();
   }
   std::vector<std::string> names;
@@ -197,7 +197,8 @@ std::string CliReports::SummaryText(const reports::ReportSummary& s) {
 void CliReports::Watch(OpenJournal& journal) {
   journal.Subscribe([this](const OpenRecord& record) {
     if (!recording_ || recorder_ == nullptr) return;
-    recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason);
+    recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason,
+                           record.repaired);
   });
 }
 

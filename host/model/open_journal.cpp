@@ -78,13 +78,14 @@ std::string OpenJournal::Opened(const std::string& path) {
   return path;
 }
 
-void OpenJournal::Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason) {
+void OpenJournal::Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason,
+                         bool repaired) {
   Settle();
   if (error == kASErrNone) {
-    Publish({recordPath, OpenOutcome::kOpened, {}, kASErrNone});
+    Publish({recordPath, OpenOutcome::kOpened, {}, kASErrNone, repaired});
   } else {
-    Publish(
-        {recordPath, OpenOutcome::kChecksFailed, reason.empty() ? OpenFailureReason(error) : reason, error});
+    Publish({recordPath, OpenOutcome::kChecksFailed, reason.empty() ? OpenFailureReason(error) : reason,
+             error, repaired});
   }
 }
 

@@ -26,6 +26,8 @@ struct OpenRecord {
   OpenOutcome outcome = OpenOutcome::kOpened;
   std::string reason;  // empty for kOpened
   ASErrorCode error = kASErrNone;
+  // It opened only after the PDF library repaired it.
+  bool repaired = false;
 };
 
 // Why a document did not open or could not be examined, in a few words:
@@ -56,7 +58,9 @@ class OpenJournal {
   // The document opened as `recordPath` is closed; `error` is the first host
   // error an operation on it raised, kASErrNone when there was none, and
   // `reason` that error's own reason when it came with one.
-  void Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason = {});
+  // `repaired`: the PDF library repaired it on open.
+  void Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason = {},
+              bool repaired = false);
   // Publishes a failure held back for a copy that never came.
   void Settle();
 

@@ -37,6 +37,8 @@ class PdfDocument {
   // memory runs out, fails with kASErrNoMemory and a reason: the document
   // cannot be examined, rather than described without its metadata.
   virtual std::optional<std::string> XmpPacket() = 0;
+  // The PDF library had to repair the file to open it.
+  virtual bool Repaired() { return false; }
 };
 
 class PdfModel {

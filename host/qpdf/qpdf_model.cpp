@@ -129,8 +129,13 @@ class QpdfDocument : public PdfDocument {
       QPDFObjectHandle root = qpdf_.getRoot();
       if (!root.isDictionary()) throw HostFailure(kASErrBadPDF);
       root_ = &nodes_.emplace_back(nodes_, root);
+      // Its warnings, though silenced, are kept: any while opening were
+      // damage qpdf worked around.
+      repaired_ = qpdf_.anyWarnings();
     });
   }
+
+  bool Repaired() override { return repaired_; }
 
   CosNode* Root() override { return root_; }
 
@@ -168,6 +173,7 @@ class QpdfDocument : public PdfDocument {
   QPDF qpdf_;
   QpdfNode::Arena nodes_;
   CosNode* root_ = nullptr;
+  bool repaired_ = false;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ class CsvReportWriter : public ReportWriter {
   void Add(const FileRecord&, const CsvRecord* row) override {
     if (row != nullptr) output_->Write(row->raw);
   }
-  bool Finish(const ReportSummary&) override { return output_->Close(); }
+  bool Finish(const ReportSummary&, const RunEnd&) override { return output_->Close(); }
 
  private:
   std::unique_ptr<ReportOutput> output_;

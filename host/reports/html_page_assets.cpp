@@ -12,6 +12,9 @@ h2 { font-size: 18px; margin: 28px 0 10px; border-bottom: 1px solid var(--line);
 .sources { margin: 4px 0; padding-left: 20px; }
 .sources .kind { color: var(--muted); }
 .path, td.path { font-family: ui-monospace, monospace; font-size: 13px; word-break: break-all; }
+.banner { margin: 0 0 12px; padding: 10px 16px; border: 1px solid var(--failed); border-left-width: 6px;
+  border-radius: 6px; color: var(--failed); font-weight: 600; background: #fdf1f0; }
+.when { margin: 0 0 10px; color: var(--muted); }
 .counts { display: flex; flex-wrap: wrap; gap: 12px; margin: 0; }
 .count { border: 1px solid var(--line); border-radius: 6px; padding: 10px 16px; min-width: 140px; }
 .count dt { color: var(--muted); }
@@ -50,7 +53,7 @@ table.grid td { padding: 0 8px; height: 25px; border-bottom: 1px solid var(--lin
 table.grid tr.spacer td { padding: 0; border: 0; }
 td.yes { color: var(--tagged); } td.no { color: var(--untagged); }
 tr.failed td { color: var(--failed); }
-td.none { color: var(--muted); }
+td.none, td.note { color: var(--muted); }
 col.c-path { width: 46%; } col.c-tag { width: 8%; } col.c-ua { width: 11%; } col.c-a { width: 11%; }
 col.c-folder { width: 40%; }
 .print-note { display: none; color: var(--muted); }
@@ -85,7 +88,7 @@ const char kPageTables[] = R"html(<section id="folders"><h2>Folders</h2><p class
 <div class="scroller" id="files-scroller"><table class="grid" id="files-table">
 <colgroup><col class="c-path"><col class="c-tag"><col class="c-ua"><col class="c-a"><col></colgroup>
 <thead><tr><th data-key="path">File</th><th data-key="tagged">Tagged</th><th data-key="pdfua">PDF/UA</th>
-<th data-key="pdfa">PDF/A</th><th data-key="reason">Failure reason</th></tr></thead>
+<th data-key="pdfa">PDF/A</th><th data-key="reason">Failure reason or note</th></tr></thead>
 <tbody></tbody></table></div><p class="print-note" id="files-print-note"></p></section>
 )html";
 
@@ -99,7 +102,12 @@ const char kPageScript[] = R"js(
   var ROW_HEIGHT = 26, OVERSCAN = 30, PRINT_LIMIT = 20000;
   function data(id) { return JSON.parse(document.getElementById(id).textContent); }
   function byId(id) { return document.getElementById(id); }
-  function share(n, of) { return of > 0 ? (100 * n / of).toFixed(1) + '%' : '\u2013'; }
+  function share(n, of) {
+    if (!(of > 0)) return '\u2013';
+    var percent = 100 * n / of;
+    // Too small to show in tenths is still not none.
+    return n > 0 && percent < 0.1 ? '<0.1%' : percent.toFixed(1) + '%';
+  }
   function cell(tr, text, cls) {
     var td = document.createElement('td');
     td.textContent = text;
@@ -136,8 +144,9 @@ const char kPageScript[] = R"js(
     });
   }
   LazyTable.prototype.sort = function (key, dir) {
-    var rows = this.o.rows, keyOf = this.o.keys[key];
-    if (!keyOf) return;
+    var known = this.o.keys;
+    if (!Object.prototype.hasOwnProperty.call(known, key)) return;
+    var rows = this.o.rows, keyOf = known[key];
     this.sortKey = key;
     this.sortDir = dir;
     var keys = rows.map(keyOf);
@@ -163,7 +172,10 @@ const char kPageScript[] = R"js(
       first = 0;
       last = Math.min(n, PRINT_LIMIT);
     } else {
-      var top = this.o.scroller.scrollTop, height = this.o.scroller.clientHeight || 800;
+      // Before its first rows the scroller is as short as its head: draw
+      // for the tallest it can grow to, the window's height.
+      var top = this.o.scroller.scrollTop;
+      var height = Math.max(this.o.scroller.clientHeight, window.innerHeight || 0, 800);
       first = Math.max(0, Math.floor(top / ROW_HEIGHT) - OVERSCAN);
       last = Math.min(n, Math.ceil((top + height) / ROW_HEIGHT) + OVERSCAN);
     }
@@ -195,7 +207,7 @@ const char kPageScript[] = R"js(
     this.render();
   };
 
-  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason]
+  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0]
   var files = data('verilune-files');
   // [folder, files, tagged, PDF/UA, PDF/A, failed]
   var folders = data('verilune-folders');
@@ -211,7 +223,10 @@ const char kPageScript[] = R"js(
       prefix = prefix.slice(0, n);
     }
     var cut = Math.max(prefix.lastIndexOf('/'), prefix.lastIndexOf('\\'));
-    return cut >= 0 ? prefix.slice(0, cut + 1) : '';
+    var folder = cut >= 0 ? prefix.slice(0, cut + 1) : '';
+    // A root alone ("/", "C:\", "\\") is no folder to show paths below:
+    // they would lose the separator that makes them absolute.
+    return /^([A-Za-z]:)?[\\\/]*$/.test(folder) ? '' : folder;
   }
   var base = commonFolder(files.map(function (r) { return r[0]; }));
   function shown(path) {
@@ -230,7 +245,7 @@ const char kPageScript[] = R"js(
       tagged: function (r) { return r[1]; },
       pdfua: function (r) { return r[2] === null ? '' : r[2]; },
       pdfa: function (r) { return r[3] === null ? '' : r[3]; },
-      reason: function (r) { return r[4] === null ? '' : r[4]; }
+      reason: function (r) { return r[4] === null ? (r[5] ? 'repaired' : '') : r[4]; }
     },
     draw: function (tr, r) {
       cell(tr, shown(r[0]), 'path').title = r[0];
@@ -245,10 +260,11 @@ const char kPageScript[] = R"js(
       cell(tr, r[1] ? 'Yes' : 'No', r[1] ? 'yes' : 'no');
       cell(tr, r[2] === null ? 'No' : r[2], r[2] === null ? 'none' : '');
       cell(tr, r[3] === null ? 'No' : r[3], r[3] === null ? 'none' : '');
-      cell(tr, '');
+      cell(tr, r[5] ? 'repaired' : '', 'note');
     }
   });
 
+  function opened(r) { return r[1] - r[5]; }
   var folderTable = new LazyTable({
     rows: folders, table: byId('folders-table'), scroller: byId('folders-scroller'), shown: byId('folders-shown'),
     note: byId('folders-print-note'), noun: 'folders',
@@ -256,14 +272,18 @@ const char kPageScript[] = R"js(
       folder: function (r) { return r[0]; },
       files: function (r) { return r[1]; },
       tagged: function (r) { return r[1] ? r[2] / r[1] : 0; },
-      pdfua: function (r) { return r[1] ? r[3] / r[1] : 0; },
-      pdfa: function (r) { return r[1] ? r[4] / r[1] : 0; },
+      pdfua: function (r) { return opened(r) ? r[3] / opened(r) : 0; },
+      pdfa: function (r) { return opened(r) ? r[4] / opened(r) : 0; },
       failed: function (r) { return r[1] ? r[5] / r[1] : 0; }
     },
     draw: function (tr, r) {
       cell(tr, shown(r[0]), 'path').title = r[0];
       cell(tr, String(r[1]), 'num');
-      for (var k = 2; k <= 5; k++) cell(tr, r[k] + ' (' + share(r[k], r[1]) + ')', 'num');
+      cell(tr, r[2] + ' (' + share(r[2], r[1]) + ')', 'num');
+      // Declarations are shares of the files that opened.
+      cell(tr, r[3] + ' (' + share(r[3], opened(r)) + ')', 'num');
+      cell(tr, r[4] + ' (' + share(r[4], opened(r)) + ')', 'num');
+      cell(tr, r[5] + ' (' + share(r[5], r[1]) + ')', 'num');
     }
   });
 
@@ -279,7 +299,7 @@ const char kPageScript[] = R"js(
     var kind = kinds[byId('file-kind').value] || null;
     var q = byId('file-filter').value.trim().toLowerCase();
     if (!q) return kind;
-    if (!lowered) lowered = files.map(function (r) { return r.join('\u0001').toLowerCase(); });
+    if (!lowered) lowered = files.map(function (r) { return (r.slice(0, 5).join('\u0001') + (r[5] ? '\u0001repaired' : '')).toLowerCase(); });
     return function (r, i) { return (!kind || kind(r)) && lowered[i].indexOf(q) >= 0; };
   }
   function applyFileFilter() { fileTable.filter(filePredicate()); fileTable.render(); }
@@ -297,12 +317,16 @@ const char kPageScript[] = R"js(
   byId('folder-filter').addEventListener('input', debounce(applyFolderFilter));
 
   function fromFragment(event) {
-    var p = {};
+    // What does not parse is ignored: a link is no reason for an empty page.
+    var p = Object.create(null);
     location.hash.replace(/^#/, '').split('&').forEach(function (pair) {
       var at = pair.indexOf('=');
-      if (at > 0) p[decodeURIComponent(pair.slice(0, at))] = decodeURIComponent(pair.slice(at + 1));
+      if (at <= 0) return;
+      try {
+        p[decodeURIComponent(pair.slice(0, at))] = decodeURIComponent(pair.slice(at + 1));
+      } catch (e) {}
     });
-    byId('file-kind').value = kinds.hasOwnProperty(p.filter) ? p.filter : 'all';
+    byId('file-kind').value = Object.prototype.hasOwnProperty.call(kinds, p.filter) ? p.filter : 'all';
     byId('file-filter').value = p.q || '';
     byId('folder-filter').value = p.fq || '';
     var s = (p.sort || '').split(':');
@@ -318,6 +342,7 @@ const char kPageScript[] = R"js(
     if (event && p.filter) byId('files').scrollIntoView();
   }
   window.addEventListener('hashchange', fromFragment);
+  window.addEventListener('resize', function () { fileTable.render(); folderTable.render(); });
   window.addEventListener('beforeprint', function () { fileTable.render(true); folderTable.render(true); });
   window.addEventListener('afterprint', function () { fileTable.render(); folderTable.render(); });
   fromFragment();

@@ -6,6 +6,7 @@
 
 #include "host/reports/html_page_assets.h"
 #include "host/reports/json_fields.h"
+#include "host/reports/run_clock.h"
 
 namespace reports {
 namespace {
@@ -16,10 +17,23 @@ std::string Number(int64_t n) {
   return text;
 }
 
+double Percent(int64_t n, int64_t of) {
+  return of > 0 ? 100.0 * static_cast<double>(n) / static_cast<double>(of) : 0.0;
+}
+
+// As HTML: a share too small to show in tenths is not shown as none.
 std::string Share(int64_t n, int64_t of) {
   if (of <= 0) return "\xE2\x80\x93";  // en dash: no share of nothing
+  const double percent = Percent(n, of);
+  if (n > 0 && percent < 0.1) return "&lt;0.1%";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(n) / static_cast<double>(of));
+  std::snprintf(text, sizeof text, "%.1f%%", percent);
+  return text;
+}
+
+std::string Width(int64_t n, int64_t of) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", Percent(n, of));
   return text;
 }
 
@@ -40,6 +54,8 @@ void CountValue(std::map<std::string, int64_t>& values, int64_t& other, const st
   }
 }
 
+constexpr char kOfOpened[] = "of files that opened";
+
 struct Bar {
   std::string label;
   int64_t count;
@@ -51,7 +67,7 @@ std::string Chart(std::string_view id, std::string_view caption, const std::vect
                      HtmlEscape(caption) + "</figcaption><table class=\"bars\"><tbody>";
   for (const Bar& bar : bars) {
     const std::string share = Share(bar.count, of);
-    const std::string width = of > 0 ? share : "0%";
+    const std::string width = of > 0 ? Width(bar.count, of) : "0%";
     html += "<tr><th scope=\"row\">";
     if (!bar.kind.empty()) {
       html += "<a href=\"#filter=" + bar.kind + "\">" + HtmlEscape(bar.label) + "</a>";
@@ -64,13 +80,18 @@ std::string Chart(std::string_view id, std::string_view caption, const std::vect
   return html + "</tbody></table></figure>";
 }
 
+// `of` below zero: no share; `ofWhat` says what the share is taken of.
 std::string CountCard(std::string_view id, std::string_view label, int64_t n, int64_t of,
-                      std::string_view filter) {
+                      std::string_view filter, std::string_view ofWhat = {}) {
   std::string html = "<div class=\"count\" id=\"" + std::string(id) + "\"><dt>";
   html += filter.empty() ? HtmlEscape(label)
                          : "<a href=\"#filter=" + std::string(filter) + "\">" + HtmlEscape(label) + "</a>";
   html += "</dt><dd><span class=\"n\">" + Number(n) + "</span>";
-  if (of >= 0) html += " <span class=\"share\">" + Share(n, of) + "</span>";
+  if (of >= 0) {
+    html += " <span class=\"share\">" + Share(n, of);
+    if (!ofWhat.empty()) html += " " + HtmlEscape(ofWhat);
+    html += "</span>";
+  }
   return html + "</dd></div>";
 }
 
@@ -115,6 +136,7 @@ HtmlReportWriter::HtmlReportWriter(std::unique_ptr<ReportOutput> output, std::st
 HtmlReportWriter::~HtmlReportWriter() = default;
 
 void HtmlReportWriter::Begin(const RunDescription& run) {
+  started_ = run.started;
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
       // Nothing may be fetched: the page is whole by itself.
@@ -144,7 +166,7 @@ void HtmlReportWriter::Begin(const RunDescription& run) {
 
 void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   // Each file: [path, tagged (1, 0, or -1 without answers), PDF/UA, PDF/A,
-  // reason], the declarations null when not identified.
+  // reason, repaired (1 or 0)], the declarations null when not identified.
   JsonWriter& w = state_->writer;
   state_->stream.Put('\n');
   w.StartArray();
@@ -159,6 +181,7 @@ void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
     w.Null();
     WriteText(w, record.reason);
   }
+  w.Int(record.repaired ? 1 : 0);
   w.EndArray();
 
   Counts& folder = folders_[Utf8Lossy(FolderOf(record.path, separators_))];
@@ -178,15 +201,23 @@ void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   }
 }
 
-void HtmlReportWriter::WriteSummary(const ReportSummary& s) {
-  std::string html = "<main>\n<section id=\"summary\"><h2>Summary</h2><dl class=\"counts\">";
+void HtmlReportWriter::WriteSummary(const ReportSummary& s, const RunEnd& end) {
+  std::string html = "<main>\n<section id=\"summary\"><h2>Summary</h2>";
+  if (!end.complete) {
+    html += "<p class=\"banner\" id=\"interrupted\" role=\"alert\">Interrupted after " +
+            Grouped(end.filesSeen) + " of " + Grouped(end.filesTotal) + " files</p>";
+  }
+  html += "<p class=\"when\">Started <time id=\"run-started\" datetime=\"" + HtmlEscape(started_) + "\">" +
+          HtmlEscape(started_) + "</time> \xC2\xB7 took <span id=\"run-duration\">" +
+          DurationText(end.duration) + "</span></p><dl class=\"counts\">";
+  // Only a file that opened can declare anything.
+  const int64_t checked = s.processed - s.failed;
   html += CountCard("count-processed", "Files processed", s.processed, -1, "all");
   html += CountCard("count-tagged", "Tagged", s.tagged, s.processed, "tagged");
-  html += CountCard("count-pdfua", "PDF/UA declared", s.pdfUa, s.processed, "pdfua");
-  html += CountCard("count-pdfa", "PDF/A declared", s.pdfA, s.processed, "pdfa");
+  html += CountCard("count-pdfua", "PDF/UA declared", s.pdfUa, checked, "pdfua", kOfOpened);
+  html += CountCard("count-pdfa", "PDF/A declared", s.pdfA, checked, "pdfa", kOfOpened);
   html += CountCard("count-failed", "Failed", s.failed, s.processed, "failed");
   html += "</dl></section>\n<section id=\"charts\"><h2>Declarations</h2><div class=\"charts\">";
-  const int64_t checked = s.processed - s.failed;
   html += Chart("chart-tagged", "Tagged",
                 {{"Tagged", s.tagged, "tagged"},
                  {"Untagged", checked - s.tagged, "untagged"},
@@ -196,12 +227,12 @@ void HtmlReportWriter::WriteSummary(const ReportSummary& s) {
   for (const auto& [value, n] : pdfUaValues_) ua.push_back({value, n, {}});
   if (otherPdfUa_ > 0) ua.push_back({"Other parts", otherPdfUa_, {}});
   ua.push_back({"None declared", checked - s.pdfUa, {}});
-  html += Chart("chart-pdfua", "PDF/UA part declared", ua, s.processed);
+  html += Chart("chart-pdfua", "PDF/UA part declared, of files that opened", ua, checked);
   std::vector<Bar> a;
   for (const auto& [value, n] : pdfAValues_) a.push_back({value, n, {}});
   if (otherPdfA_ > 0) a.push_back({"Other parts and levels", otherPdfA_, {}});
   a.push_back({"None declared", checked - s.pdfA, {}});
-  html += Chart("chart-pdfa", "PDF/A part and level declared", a, s.processed);
+  html += Chart("chart-pdfa", "PDF/A part and level declared, of files that opened", a, checked);
   html += "</div></section>\n";
   html += kPageTables;
   html += "</main>\n";
@@ -230,11 +261,11 @@ void HtmlReportWriter::WriteFolderData() {
   output_->Write("</script>\n");
 }
 
-bool HtmlReportWriter::Finish(const ReportSummary& summary) {
+bool HtmlReportWriter::Finish(const ReportSummary& summary, const RunEnd& end) {
   state_->writer.EndArray();
   state_->stream.Flush();
   output_->Write("</script>\n");
-  WriteSummary(summary);
+  WriteSummary(summary, end);
   WriteFolderData();
   output_->Write(std::string("<script>") + kPageScript + "</script>\n</body></html>\n");
   return output_->Close();

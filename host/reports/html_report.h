@@ -33,7 +33,7 @@ class HtmlReportWriter : public ReportWriter {
 
   void Begin(const RunDescription& run) override;
   void Add(const FileRecord& record, const CsvRecord* row) override;
-  bool Finish(const ReportSummary& summary) override;
+  bool Finish(const ReportSummary& summary, const RunEnd& end) override;
 
   struct Counts {
     int64_t files = 0;
@@ -44,13 +44,14 @@ class HtmlReportWriter : public ReportWriter {
   };
 
  private:
-  void WriteSummary(const ReportSummary& summary);
+  void WriteSummary(const ReportSummary& summary, const RunEnd& end);
   void WriteFolderData();
 
   struct State;
   std::unique_ptr<ReportOutput> output_;
   std::unique_ptr<State> state_;
   std::string separators_;
+  std::string started_;
   std::map<std::string, Counts> folders_;
   std::map<std::string, int64_t> pdfUaValues_;
   std::map<std::string, int64_t> pdfAValues_;

@@ -31,6 +31,8 @@ void JsonReportWriter::Begin(const RunDescription& run) {
   WriteText(w, run.tool);
   w.Key("version");
   WriteText(w, run.version);
+  w.Key("started");
+  WriteText(w, run.started);
   w.Key("path_rule");
   w.String(kPathRule);
   w.Key("sources");
@@ -62,6 +64,11 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   WritePathMembers(w, record.path);
   w.Key("opened");
   w.Bool(record.opened);
+  // Marked only when so: a file opened whole reads as it always did.
+  if (record.repaired) {
+    w.Key("repaired");
+    w.Bool(true);
+  }
   if (record.checked) {
     w.Key("tagged");
     w.Bool(record.tagged);
@@ -76,7 +83,7 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   w.EndObject();
 }
 
-bool JsonReportWriter::Finish(const ReportSummary& summary) {
+bool JsonReportWriter::Finish(const ReportSummary& summary, const RunEnd& end) {
   JsonWriter& w = state_->writer;
   state_->stream.Put('\n');
   w.EndArray();
@@ -93,6 +100,16 @@ bool JsonReportWriter::Finish(const ReportSummary& summary) {
   w.Key("failed");
   w.Int64(summary.failed);
   w.EndObject();
+  w.Key("complete");
+  w.Bool(end.complete);
+  if (!end.complete) {
+    w.Key("files_seen");
+    w.Int64(end.filesSeen);
+    w.Key("files_total");
+    w.Int64(end.filesTotal);
+  }
+  w.Key("duration_seconds");
+  w.Double(static_cast<double>(end.duration.count()) / 1000.0);
   w.EndObject();
   state_->stream.Put('\n');
   state_->stream.Flush();

@@ -2,6 +2,7 @@
 #ifndef HOST_REPORTS_REPORT_PLATFORM_H_
 #define HOST_REPORTS_REPORT_PLATFORM_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -17,6 +18,9 @@ void UseBinaryMode(std::FILE* stream);
 // A folder private to the user where the plug-in may write a CSV report the
 // host reads back (even when the plug-in runs confined); empty when none.
 std::filesystem::path SpoolFolder();
+
+// How far local time was ahead of UTC at `unixSeconds` (negative: behind).
+int32_t LocalOffsetSeconds(int64_t unixSeconds);
 
 }  // namespace reports
 

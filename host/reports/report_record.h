@@ -1,8 +1,9 @@
-// One file of a run as the host's reports tell it, the run they describe, and
-// the five counts the plug-in's own summary shows.
+// One file of a run as the host's reports tell it, the run they describe, how
+// it ended, and the five counts the plug-in's own summary shows.
 #ifndef HOST_REPORTS_REPORT_RECORD_H_
 #define HOST_REPORTS_REPORT_RECORD_H_
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct FileRecord {
   std::optional<std::string> pdfA;
   // Why there are no answers; empty when checked.
   std::string reason;
+  // It opened only after the PDF library repaired it.
+  bool repaired = false;
 };
 
 struct ReportSummary {
@@ -47,6 +50,18 @@ struct RunDescription {
   std::vector<RunSource> sources;
   bool recursive = false;
   bool protectedMode = false;
+  // RFC 3339 with the local offset; the recorder stamps it.
+  std::string started;
+};
+
+// How the run ended.
+struct RunEnd {
+  // False when the user interrupted the run.
+  bool complete = true;
+  // Interrupted: the files seen, of those the run had counted.
+  int64_t filesSeen = 0;
+  int64_t filesTotal = 0;
+  std::chrono::milliseconds duration{0};
 };
 
 const char* SourceKindName(SourceKind kind);

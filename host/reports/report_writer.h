@@ -16,7 +16,7 @@ class ReportWriter {
   // file without answers.
   virtual void Add(const FileRecord& record, const CsvRecord* row) = 0;
   // Ends the report; false when it could not be written completely.
-  virtual bool Finish(const ReportSummary& summary) = 0;
+  virtual bool Finish(const ReportSummary& summary, const RunEnd& end) = 0;
 };
 
 }  // namespace reports

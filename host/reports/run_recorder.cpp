@@ -12,9 +12,12 @@ std::optional<std::string> Declared(const std::string& value) {
 
 }  // namespace
 
-RunRecorder::RunRecorder(std::vector<std::unique_ptr<ReportWriter>> writers) : writers_(std::move(writers)) {}
+RunRecorder::RunRecorder(std::vector<std::unique_ptr<ReportWriter>> writers, RunClock clock)
+    : writers_(std::move(writers)), clock_(std::move(clock)) {}
 
-void RunRecorder::Begin(const RunDescription& run) {
+void RunRecorder::Begin(RunDescription run) {
+  started_ = clock_();
+  run.started = Rfc3339(started_.unixSeconds, started_.offsetSeconds);
   for (auto& writer : writers_) writer->Begin(run);
 }
 
@@ -22,14 +25,20 @@ void RunRecorder::BeginSource(std::filesystem::path csv, std::function<bool()> c
   tail_ = std::make_unique<CsvFileTail>(std::move(csv));
   csvReady_ = std::move(csvReady);
   headerSeen_ = false;
+  processedBefore_ = summary_.processed;
 }
 
-void RunRecorder::FileSettled(const std::string& path, bool opened, const std::string& reason) {
+void RunRecorder::FileSettled(const std::string& path, bool opened, const std::string& reason,
+                              bool repaired) {
   // Rows come only for documents that opened.
-  if (opened && ReadRows() > 0) return;
+  settlingRepaired_ = repaired;
+  const size_t rows = opened ? ReadRows() : 0;
+  settlingRepaired_ = false;
+  if (rows > 0) return;
   FileRecord record;
   record.path = path;
   record.opened = opened;
+  record.repaired = repaired;
   record.reason = reason.empty() ? kReasonChecksFailed : reason;
   Emit(record, nullptr);
 }
@@ -40,8 +49,21 @@ void RunRecorder::EndSource(bool csvWritten) {
 }
 
 bool RunRecorder::Finish() {
+  return End(RunEnd{});
+}
+
+bool RunRecorder::FinishInterrupted(int64_t seen, int64_t total) {
+  RunEnd end;
+  end.complete = false;
+  end.filesSeen = processedBefore_ + seen;
+  end.filesTotal = processedBefore_ + total;
+  return End(end);
+}
+
+bool RunRecorder::End(RunEnd end) {
+  end.duration = std::chrono::duration_cast<std::chrono::milliseconds>(clock_().steady - started_.steady);
   bool ok = true;
-  for (auto& writer : writers_) ok = writer->Finish(summary_) && ok;
+  for (auto& writer : writers_) ok = writer->Finish(summary_, end) && ok;
   return ok;
 }
 
@@ -66,6 +88,7 @@ void RunRecorder::TakeRow(const CsvRecord& row) {
   record.path = row.fields.empty() ? std::string() : row.fields[contract::kCsvPath];
   record.opened = true;
   record.checked = true;
+  record.repaired = settlingRepaired_;
   if (row.fields.size() >= contract::kCsvColumns) {
     record.tagged = row.fields[contract::kCsvTagged] == contract::kYes;
     record.pdfUa = Declared(row.fields[contract::kCsvPdfUa]);

@@ -18,6 +18,7 @@
 
 #include "host/reports/csv_records.h"
 #include "host/reports/report_writer.h"
+#include "host/reports/run_clock.h"
 
 namespace reports {
 
@@ -25,22 +26,27 @@ inline constexpr char kReasonChecksFailed[] = "it opened, but checking it raised
 
 class RunRecorder {
  public:
-  explicit RunRecorder(std::vector<std::unique_ptr<ReportWriter>> writers);
+  explicit RunRecorder(std::vector<std::unique_ptr<ReportWriter>> writers, RunClock clock = ReadSystemClock);
 
-  void Begin(const RunDescription& run);
+  // Stamps the run's start on `run`.
+  void Begin(RunDescription run);
 
   // One source's run through the dialog starts: its rows go to `csv`, which
   // holds them (and not an older report) once `csvReady` answers true.
   void BeginSource(std::filesystem::path csv, std::function<bool()> csvReady);
   // The host's record of one file settled: `opened` when the host opened it;
-  // `reason` why it failed (empty when nothing failed).
-  void FileSettled(const std::string& path, bool opened, const std::string& reason);
+  // `reason` why it failed (empty when nothing failed); `repaired` when the
+  // PDF library repaired it on open.
+  void FileSettled(const std::string& path, bool opened, const std::string& reason, bool repaired = false);
   // `csvWritten` false: the plug-in did not create its report, so nothing it
   // checked in this source was reported.
   void EndSource(bool csvWritten);
 
   // Ends every report; false when one could not be written completely.
   bool Finish();
+  // Ends every report of a run interrupted after `seen` of the `total` files
+  // the source in hand counted.
+  bool FinishInterrupted(int64_t seen, int64_t total);
 
   const ReportSummary& summary() const { return summary_; }
 
@@ -49,12 +55,19 @@ class RunRecorder {
   size_t ReadRows();
   void TakeRow(const CsvRecord& row);
   void Emit(const FileRecord& record, const CsvRecord* row);
+  bool End(RunEnd end);
 
   std::vector<std::unique_ptr<ReportWriter>> writers_;
   std::unique_ptr<CsvFileTail> tail_;
   std::function<bool()> csvReady_;
   bool headerSeen_ = false;
+  // Whether the file whose rows are being read was repaired on open.
+  bool settlingRepaired_ = false;
   ReportSummary summary_;
+  // The files of the sources before the one in hand.
+  int64_t processedBefore_ = 0;
+  RunClock clock_;
+  ClockReading started_;
 };
 
 }  // namespace reports

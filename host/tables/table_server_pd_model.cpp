@@ -41,7 +41,9 @@ void DocClose(ASErrorCode* error, PDDoc doc) {
     s.docs.erase(Live(s.docs, doc));
     if (s.examined == doc) s.examined = nullptr;
     const std::unique_ptr<PDDocOpaque> closed(doc);
-    if (s.journal != nullptr) s.journal->Closed(closed->recordPath, closed->firstError, closed->firstReason);
+    if (s.journal != nullptr)
+      s.journal->Closed(closed->recordPath, closed->firstError, closed->firstReason,
+                        closed->doc != nullptr && closed->doc->Repaired());
     return 0;
   });
 }

@@ -47,11 +47,13 @@ RunDescription SomeRun() {
   run.version = "9.8.7";
   run.sources = {{SourceKind::kFolder, "/d"}, {SourceKind::kFile, "/e/caf\xE9.pdf"}};
   run.recursive = true;
+  run.started = "2026-12-14T11:37:41+01:00";
   return run;
 }
 
 template <typename Writer, typename... Extra>
-std::string Write(const std::vector<FileRecord>& files, ReportSummary* summary, Extra... extra) {
+std::string WriteEnded(const std::vector<FileRecord>& files, ReportSummary* summary, const RunEnd& end,
+                       Extra... extra) {
   std::string text;
   Writer writer(ReportOutput::ToString(&text), extra...);
   writer.Begin(SomeRun());
@@ -59,8 +61,22 @@ std::string Write(const std::vector<FileRecord>& files, ReportSummary* summary, 
     summary->Add(f);
     writer.Add(f, nullptr);
   }
-  EXPECT_TRUE(writer.Finish(*summary));
+  EXPECT_TRUE(writer.Finish(*summary, end));
   return text;
+}
+
+template <typename Writer, typename... Extra>
+std::string Write(const std::vector<FileRecord>& files, ReportSummary* summary, Extra... extra) {
+  return WriteEnded<Writer>(files, summary, RunEnd{}, extra...);
+}
+
+RunEnd Interrupted(int64_t seen, int64_t total) {
+  RunEnd end;
+  end.complete = false;
+  end.filesSeen = seen;
+  end.filesTotal = total;
+  end.duration = std::chrono::milliseconds(125400);
+  return end;
 }
 
 std::string FromBase64(std::string_view text) {
@@ -130,6 +146,23 @@ TEST(JsonReportTest, ReadsBackAsWritten) {
   EXPECT_EQ(s["pdf_ua"].GetInt64(), 2);
   EXPECT_EQ(s["pdf_a"].GetInt64(), 2);
   EXPECT_EQ(s["failed"].GetInt64(), 2);
+  EXPECT_STREQ(doc["started"].GetString(), "2026-12-14T11:37:41+01:00");
+  EXPECT_TRUE(doc["complete"].GetBool());
+  EXPECT_FALSE(doc.HasMember("files_seen"));
+  EXPECT_FALSE(doc.HasMember("files_total"));
+  EXPECT_EQ(doc["duration_seconds"].GetDouble(), 0.0);
+}
+
+TEST(JsonReportTest, AnInterruptedRunSaysSo) {
+  ReportSummary summary;
+  const std::string text = WriteEnded<JsonReportWriter>(SomeFiles(), &summary, Interrupted(1094, 5000));
+  rapidjson::Document doc;
+  doc.Parse(text.c_str(), text.size());
+  ASSERT_FALSE(doc.HasParseError()) << text;
+  EXPECT_FALSE(doc["complete"].GetBool());
+  EXPECT_EQ(doc["files_seen"].GetInt64(), 1094);
+  EXPECT_EQ(doc["files_total"].GetInt64(), 5000);
+  EXPECT_EQ(doc["duration_seconds"].GetDouble(), 125.4);
 }
 
 TEST(JsonReportTest, NoFilesIsStillADocument) {
@@ -207,6 +240,72 @@ TEST(HtmlReportTest, ChartsBoundTheirValues) {
             std::string::npos);
 }
 
+TEST(HtmlReportTest, AnInterruptedRunShowsABannerAboveTheCounts) {
+  ReportSummary summary;
+  const std::string page =
+      WriteEnded<HtmlReportWriter>(SomeFiles(), &summary, Interrupted(1094, 5000), std::string_view("/"));
+  const size_t banner = page.find(
+      "<p class=\"banner\" id=\"interrupted\" role=\"alert\">Interrupted after 1,094 of 5,000 files</p>");
+  ASSERT_NE(banner, std::string::npos);
+  EXPECT_LT(banner, page.find("id=\"count-processed\""));
+  EXPECT_NE(
+      page.find("Started <time id=\"run-started\" datetime=\"2026-12-14T11:37:41+01:00\">"
+                "2026-12-14T11:37:41+01:00</time> \xC2\xB7 took <span id=\"run-duration\">2 min 05 s</span>"),
+      std::string::npos);
+
+  ReportSummary whole;
+  const std::string complete = Write<HtmlReportWriter>(SomeFiles(), &whole, std::string_view("/"));
+  EXPECT_EQ(complete.find("Interrupted"), std::string::npos);
+  EXPECT_NE(complete.find("<span id=\"run-duration\">0.0 s</span>"), std::string::npos);
+}
+
+// The share a card and a bar show, by what they count.
+std::string CardShare(const std::string& page, const std::string& id) {
+  const size_t card = page.find("id=\"" + id + "\"");
+  const size_t begin = page.find("<span class=\"share\">", card);
+  if (card == std::string::npos || begin == std::string::npos) return "(none)";
+  const size_t from = begin + std::string("<span class=\"share\">").size();
+  return page.substr(from, page.find("</span>", from) - from);
+}
+
+TEST(HtmlReportTest, DeclarationsAreSharesOfTheFilesThatOpened) {
+  // 2,000 files: one declares PDF/UA, a thousand failed.
+  std::vector<FileRecord> files;
+  for (int i = 0; i < 2000; ++i) {
+    if (i < 1000) {
+      files.push_back(Failed("/d/f" + std::to_string(i) + ".pdf", false, "it needs a password"));
+    } else {
+      files.push_back(Checked("/d/c" + std::to_string(i) + ".pdf", i % 2 == 0,
+                              i == 1000 ? "PDF/UA-1" : std::optional<std::string>(),
+                              i < 1500 ? "PDF/A-2b" : std::optional<std::string>()));
+    }
+  }
+  ReportSummary summary;
+  const std::string page = Write<HtmlReportWriter>(files, &summary, std::string_view("/"));
+  struct Case {
+    const char* card;
+    const char* share;
+  };
+  for (const Case& c : {Case{"count-tagged", "25.0%"}, Case{"count-pdfua", "0.1% of files that opened"},
+                        Case{"count-pdfa", "50.0% of files that opened"}, Case{"count-failed", "50.0%"}})
+    EXPECT_EQ(CardShare(page, c.card), c.share) << c.card;
+  EXPECT_NE(page.find("PDF/UA part declared, of files that opened</figcaption>"), std::string::npos);
+  EXPECT_NE(page.find(">PDF/A-2b</th><td class=\"bar\"><span style=\"width:50.0%\"></span></td><td "
+                      "class=\"num\">500</td>"),
+            std::string::npos);
+
+  // One in 2,000 opened files is under a tenth of a percent, and not none.
+  files.push_back(Checked("/d/last.pdf", true, std::nullopt, std::nullopt));
+  for (int i = 0; i < 1000; ++i)
+    files.push_back(Checked("/d/more" + std::to_string(i) + ".pdf", false, std::nullopt, std::nullopt));
+  ReportSummary more;
+  const std::string small = Write<HtmlReportWriter>(files, &more, std::string_view("/"));
+  EXPECT_EQ(CardShare(small, "count-pdfua"), "&lt;0.1% of files that opened");
+  EXPECT_NE(small.find("<span style=\"width:0.0%\"></span></td><td class=\"num\">1</td><td class=\"num "
+                       "share\">&lt;0.1%</td>"),
+            std::string::npos);
+}
+
 TEST(CsvReportTest, OneHeaderThenTheRowsAsWritten) {
   std::string text;
   CsvReportWriter writer(ReportOutput::ToString(&text));
@@ -216,7 +315,7 @@ TEST(CsvReportTest, OneHeaderThenTheRowsAsWritten) {
   writer.Add(SomeFiles()[0], &row);
   writer.Add(SomeFiles()[2], nullptr);
   ReportSummary summary;
-  EXPECT_TRUE(writer.Finish(summary));
+  EXPECT_TRUE(writer.Finish(summary, RunEnd{}));
   EXPECT_EQ(text, std::string(kCsvHeader) + row.raw);
 }
 

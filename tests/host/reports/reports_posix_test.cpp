@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "host/reports/html_report.h"
+#include "host/reports/run_clock.h"
 #include "tests/host/reports/reports_cli_support.h"
 #include "tests/host/spawn_installed_posix.h"
 #include "tests/support/child_process.h"
@@ -123,12 +124,25 @@ TEST_F(ReportsPosixTest, TheSamplesPage) {
   EXPECT_EQ(CountOf(dom, "count-failed"), "2");
   EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 12 of 12 files");
   EXPECT_EQ(TextOf(dom, "folders-shown"), "Showing 5 of 5 folders");
+  // When it ran, in the local time with its offset, and for how long.
+  EXPECT_TRUE(std::regex_match(
+      TextOf(dom, "run-started"),
+      std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2}")))
+      << TextOf(dom, "run-started");
+  EXPECT_TRUE(std::regex_match(TextOf(dom, "run-duration"), std::regex("[0-9]+\\.[0-9] s")))
+      << TextOf(dom, "run-duration");
+  EXPECT_EQ(dom.find("id=\"interrupted\""), std::string::npos) << "a whole run is not interrupted";
   std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
   ASSERT_EQ(rows.size(), 12u);
   // Shown below the folder all files share.
   EXPECT_EQ(TextOf(dom, "files-base"), "Paths below " + InstalledSamples().string() + "/");
   std::vector<std::string> paths = FirstCells(rows);
   EXPECT_NE(std::find(paths.begin(), paths.end(), "archive/older/pdfa-1b.pdf"), paths.end());
+  // The file the PDF library repaired on open is marked, and only it.
+  for (const DrawnRow& r : rows) {
+    if (r.firstCell.starts_with("problems/damaged") || r.firstCell.starts_with("problems/password")) continue;
+    EXPECT_EQ(r.lastCell, r.firstCell == "problems/repaired-xref.pdf" ? "repaired" : "") << r.firstCell;
+  }
 
   // Sorting: files by path, down; folders by their share of failures, down.
   dom = Dom(page, "sort=path:desc&fsort=failed:desc");
@@ -191,7 +205,7 @@ TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
           return reports::ReportOutput::Open(page.string(), &error);
         }(),
         "/");
-    writer.Begin({"verilune", "test", {{reports::SourceKind::kFolder, "/corpus"}}, true, false});
+    writer.Begin({"verilune", "test", {{reports::SourceKind::kFolder, "/corpus"}}, true, false, {}});
     reports::ReportSummary summary;
     for (int i = 0; i < kFiles; ++i) {
       reports::FileRecord r;
@@ -205,7 +219,7 @@ TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
       summary.Add(r);
       writer.Add(r, nullptr);
     }
-    ASSERT_TRUE(writer.Finish(summary));
+    ASSERT_TRUE(writer.Finish(summary, reports::RunEnd{}));
   }
   std::string dom = Dom(page);
   EXPECT_EQ(CountOf(dom, "count-processed"), "100000");
@@ -216,6 +230,14 @@ TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
   EXPECT_LT(rows.size(), 200u) << "only the rows in view are drawn";
   EXPECT_EQ(rows.front().index, 0);
   EXPECT_LT(RowsOf(dom, "folders-table").size(), 200u);
+
+  // A tall window: the rows fill the whole table in view (70% of it), not
+  // only the first screenful.
+  constexpr int kTall = 3000;
+  dom = Chromium(page, {}, {"--dump-dom", "--window-size=1280," + std::to_string(kTall)});
+  rows = RowsOf(dom, "files-table");
+  EXPECT_GE(static_cast<int>(rows.size()) * 26, kTall * 7 / 10) << rows.size() << " rows drawn";
+  EXPECT_LT(rows.size(), 400u);
 
   // Scrolled to the middle: the rows there, and still only a few.
   dom = Dom(page, "scroll=50000");
@@ -236,6 +258,67 @@ TEST_F(ReportsPosixTest, AHundredThousandFilesAreDrawnAFewAtATime) {
   rows = RowsOf(dom, "files-table");
   ASSERT_GT(rows.size(), 10u);
   for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ("/corpus/" + rows[k].firstCell, failed[k]);
+}
+
+// What a page shows of sources that share only the root, of declarations
+// among failed files, of shares too small for tenths, and of a fragment that
+// does not parse.
+TEST_F(ReportsPosixTest, ThePagesSmallFaultsAreMended) {
+  const fs::path page = verilune_.scratch() / "faults.html";
+  {
+    std::string error;
+    reports::HtmlReportWriter writer(reports::ReportOutput::Open(page.string(), &error), "/");
+    writer.Begin({"verilune",
+                  "test",
+                  {{reports::SourceKind::kFolder, "/a"}, {reports::SourceKind::kFolder, "/b"}},
+                  true,
+                  false,
+                  "2026-12-14T11:37:41+01:00"});
+    reports::ReportSummary summary;
+    auto add = [&](const std::string& path, bool checked, std::optional<std::string> ua) {
+      reports::FileRecord r;
+      r.path = path;
+      r.opened = checked;
+      r.checked = checked;
+      r.reason = checked ? "" : "it needs a password";
+      r.pdfUa = std::move(ua);
+      summary.Add(r);
+      writer.Add(r, nullptr);
+    };
+    add("/a/x.pdf", true, "PDF/UA-1");
+    add("/a/locked.pdf", false, std::nullopt);
+    for (int i = 0; i < 2000; ++i)
+      add("/b/c/doc" + std::to_string(i) + ".pdf", true, i == 0 ? "PDF/UA-2" : std::optional<std::string>());
+    ASSERT_TRUE(writer.Finish(summary, reports::RunEnd{}));
+  }
+  std::string dom = Dom(page, "sort=path:asc&fsort=folder:asc");
+  // Nothing but the root in common: paths stay whole.
+  EXPECT_EQ(TextOf(dom, "files-base"), "");
+  std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].firstCell, "/a/locked.pdf");
+  rows = RowsOf(dom, "folders-table");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].firstCell, "/a");
+  EXPECT_EQ(rows[1].firstCell, "/b/c");
+  // [folder, files, tagged, PDF/UA, PDF/A, failed]: PDF/UA of the one file
+  // of /a that opened; one in 2,000 in /b/c.
+  EXPECT_NE(dom.find("<td class=\"num\">1 (100.0%)</td><td class=\"num\">0 (0.0%)</td><td class=\"num\">1 "
+                     "(50.0%)</td>"),
+            std::string::npos);
+  EXPECT_NE(dom.find("<td class=\"num\">1 (&lt;0.1%)</td>"), std::string::npos);
+
+  // What does not parse is ignored; what does still applies.
+  for (const std::string fragment :
+       {"q=%", "sort=__proto__:desc", "q=%E0%A4%A&filter=failed", "sort=constructor:asc",
+        "fsort=__proto__&filter=__proto__", "%=x&scroll=%"}) {
+    dom = Dom(page, fragment);
+    EXPECT_FALSE(RowsOf(dom, "files-table").empty()) << fragment;
+    EXPECT_EQ(TextOf(dom, "files-shown"), fragment.find("filter=failed") != std::string::npos
+                                              ? "Showing 1 of 2002 files"
+                                              : "Showing 2002 of 2002 files")
+        << fragment;
+  }
 }
 
 TEST_F(ReportsPosixTest, APathThatIsNotUtf8KeepsItsBytes) {
@@ -317,6 +400,8 @@ TEST_F(ReportsPosixTest, ACsvThatIsADeviceIsNeverReadBack) {
   EXPECT_EQ(doc["summary"]["failed"].GetInt(), 0);
 }
 
+using reports::Grouped;
+
 long Lines(const std::string& text) {
   return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -368,8 +453,21 @@ TEST_F(ReportsPosixTest, AnInterruptEndsEveryReportAndNamesThem) {
     EXPECT_GE(rows, 1);
     EXPECT_LT(rows, kFiles) << "the run was meant to be cut short";
     EXPECT_EQ(doc["summary"]["files_processed"].GetInt(), rows);
+    EXPECT_FALSE(doc["complete"].GetBool());
+    EXPECT_EQ(doc["files_seen"].GetInt(), rows);
+    EXPECT_EQ(doc["files_total"].GetInt(), kFiles);
     const std::string page = ReadFile(html);
     EXPECT_EQ(page.substr(page.size() - 15), "</body></html>\n") << "the page is ended";
+    const std::string dom = Dom(html);
+    EXPECT_EQ(TextOf(dom, "interrupted"), "Interrupted after " + Grouped(rows) + " of 20,000 files");
+    EXPECT_LT(dom.find("id=\"interrupted\""), dom.find("id=\"count-processed\"")) << "above the counts";
+    if (!c.csvOnStdout) {
+      // Kept for a person to look at.
+      const fs::path shot = ArtifactsFolder() / "reports-interrupted-page.png";
+      fs::remove(shot);
+      Chromium(html, {}, {"--screenshot=" + shot.string(), "--window-size=1280,1200", "--hide-scrollbars"});
+      EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+    }
     const std::string holders =
         c.csvOnStdout ? "'" + json.string() + "' and '" + html.string() + "' hold"
                       : "'" + csv.string() + "', '" + json.string() + "' and '" + html.string() + "' hold";

@@ -12,6 +12,8 @@ namespace {
 
 struct Seen {
   std::vector<FileRecord> records;
+  RunDescription run;
+  RunEnd end;
   std::vector<std::string> rows;  // raw, "" for none
   int begun = 0;
   int finished = 0;
@@ -20,12 +22,16 @@ struct Seen {
 class Collector : public ReportWriter {
  public:
   explicit Collector(Seen& seen) : seen_(seen) {}
-  void Begin(const RunDescription&) override { ++seen_.begun; }
+  void Begin(const RunDescription& run) override {
+    seen_.run = run;
+    ++seen_.begun;
+  }
   void Add(const FileRecord& record, const CsvRecord* row) override {
     seen_.records.push_back(record);
     seen_.rows.push_back(row != nullptr ? row->raw : "");
   }
-  bool Finish(const ReportSummary&) override {
+  bool Finish(const ReportSummary&, const RunEnd& end) override {
+    seen_.end = end;
     ++seen_.finished;
     return true;
   }
@@ -41,7 +47,15 @@ class RunRecorderTest : public ::testing::Test {
   RunRecorderTest() {
     std::vector<std::unique_ptr<ReportWriter>> writers;
     writers.push_back(std::make_unique<Collector>(seen_));
-    recorder_ = std::make_unique<RunRecorder>(std::move(writers));
+    // A fixed clock, a little later at each reading.
+    recorder_ = std::make_unique<RunRecorder>(std::move(writers), [this] {
+      ClockReading reading;
+      reading.unixSeconds = kStart;
+      reading.offsetSeconds = 3600;
+      reading.steady =
+          std::chrono::steady_clock::time_point() + std::chrono::milliseconds(1500) * readings_++;
+      return reading;
+    });
     recorder_->Begin(RunDescription{});
   }
   // The plug-in's side: it creates the report, then writes and flushes rows.
@@ -58,6 +72,8 @@ class RunRecorderTest : public ::testing::Test {
   std::ofstream csv_;
   Seen seen_;
   std::unique_ptr<RunRecorder> recorder_;
+  int readings_ = 0;
+  static constexpr int64_t kStart = 1797244661;  // 2026-12-14T10:37:41Z
 };
 
 TEST_F(RunRecorderTest, EachSettledFileBecomesOneRecordInOrder) {
@@ -147,6 +163,32 @@ TEST_F(RunRecorderTest, SeveralSourcesAddUp) {
   EXPECT_EQ(s.tagged, 1);
   EXPECT_EQ(s.pdfUa, 1);
   EXPECT_EQ(s.failed, 1);
+}
+
+TEST_F(RunRecorderTest, TheRunIsStampedWithItsStartAndDuration) {
+  EXPECT_EQ(seen_.run.started, "2026-12-14T11:37:41+01:00");
+  ASSERT_TRUE(recorder_->Finish());
+  EXPECT_TRUE(seen_.end.complete);
+  EXPECT_EQ(seen_.end.duration, std::chrono::milliseconds(1500));
+}
+
+TEST_F(RunRecorderTest, AnInterruptedRunCountsTheSourcesBeforeIt) {
+  StartCsv("g1.csv");
+  recorder_->BeginSource(csvPath_, nullptr);
+  recorder_->FileSettled("/a.pdf", false, "it needs a password");
+  recorder_->FileSettled("/b.pdf", false, "it needs a password");
+  recorder_->EndSource(true);
+  StartCsv("g2.csv");
+  recorder_->BeginSource(csvPath_, nullptr);
+  Row("/c.pdf,No,No,No");
+  recorder_->FileSettled("/c.pdf", true, "");
+  recorder_->EndSource(true);
+  // The batch in hand saw 1 of its 40 files.
+  ASSERT_TRUE(recorder_->FinishInterrupted(1, 40));
+  EXPECT_FALSE(seen_.end.complete);
+  EXPECT_EQ(seen_.end.filesSeen, 3);
+  EXPECT_EQ(seen_.end.filesTotal, 42);
+  EXPECT_EQ(seen_.finished, 1);
 }
 
 }  // namespace

@@ -63,6 +63,12 @@ TEST_F(VeriluneReportsCliTest, JsonAndHtmlAgreeWithTheCsvRowForRow) {
     } else {
       EXPECT_TRUE(f["opened"].GetBool());
     }
+    // Only the file with a broken cross-reference table was repaired on open.
+    const bool repairedOnOpen = std::string(f["path"].GetString()).ends_with("repaired-xref.pdf");
+    EXPECT_EQ(f.HasMember("repaired"), repairedOnOpen) << f["path"].GetString();
+    if (f.HasMember("repaired")) {
+      EXPECT_TRUE(f["repaired"].GetBool());
+    }
   }
   std::sort(failed.begin(), failed.end());
   const std::vector<std::pair<std::string, std::string>> expectedFailures = {
@@ -90,6 +96,8 @@ TEST_F(VeriluneReportsCliTest, JsonAndHtmlAgreeWithTheCsvRowForRow) {
     EXPECT_STREQ(pageFiles[i][0].GetString(), files[i]["path"].GetString());
     EXPECT_EQ(pageFiles[i][1].GetInt(),
               files[i].HasMember("tagged") ? (files[i]["tagged"].GetBool() ? 1 : 0) : -1);
+    EXPECT_EQ(pageFiles[i][5].GetInt(),
+              files[i].HasMember("repaired") && files[i]["repaired"].GetBool() ? 1 : 0);
   }
   EXPECT_NE(
       page.find("<div class=\"count\" id=\"count-failed\"><dt><a href=\"#filter=failed\">Failed</a></dt><dd>"
