@@ -25,8 +25,8 @@ void OpenToOthers(const fs::path& path) {
 }  // namespace
 
 InstalledVeriluneAsNobody::InstalledVeriluneAsNobody() {
-  // /tmp rather than TMPDIR: the test's own temporary folder may lie where the
-  // build tree does.
+  // /tmp rather than TMPDIR, which may name a folder others may not enter (a
+  // test's own scratch folder is one).
   std::string pattern = "/tmp/verilune-shared-install-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a folder under /tmp";
