@@ -4,7 +4,12 @@ namespace platform {
 
 std::string DIPathFromWindowsPath(const std::string& path) {
   std::string di = path;
-  if (di.size() >= 2 && di[1] == ':') di = "/" + di.substr(0, 1) + di.substr(2);
+  // "C:rest" becomes "/Crest" in place: "/" + di.substr(...) trips GCC 12's
+  // -Wrestrict with fortified builds (a known false positive).
+  if (di.size() >= 2 && di[1] == ':') {
+    di[1] = di[0];
+    di[0] = '/';
+  }
   for (char& c : di) {
     if (c == '\\') c = '/';
   }

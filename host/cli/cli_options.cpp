@@ -207,7 +207,14 @@ std::string Usage() {
       "\n"
       "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
       "report could not be created; 2 bad usage or a validation message (nothing was\n"
-      "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n";
+      "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n"
+      "\n"
+      "The checks read what a file declares (its MarkInfo and its XMP metadata) and\n"
+      "validate nothing. A PDF/UA declaration of an untagged file is not counted:\n"
+      "PDF/UA is \"No\" unless the file is also tagged, and the JSON and HTML reports\n"
+      "show such a file as \"declared, not tagged\" in a field of its own (the CSV\n"
+      "stays as it is). Files the PDF library repaired on opening (it warned while\n"
+      "reading them) are marked \"repaired\" in the JSON and HTML reports.\n";
   return text;
 }
 

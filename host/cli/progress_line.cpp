@@ -29,8 +29,12 @@ std::string ProgressLine::Render() const {
   const int span = high_ - low_;
   const int done = span > 0 ? std::clamp(position_ - low_, 0, span) : 0;
   const int filled = span > 0 ? done * kBarWidth / span : 0;
-  std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
-                     std::string(static_cast<size_t>(kBarWidth - filled), '-') + "]";
+  // Appended in place: "[" + std::string(...) trips GCC 12's -Wrestrict with
+  // fortified builds (a known false positive in the inlined copy).
+  std::string line = "[";
+  line.append(static_cast<size_t>(filled), '#');
+  line.append(static_cast<size_t>(kBarWidth - filled), '-');
+  line += ']';
   if (!status_.empty()) line += " " + status_;
   return line;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/host/installed_verilune.h"
+#include "tests/host/installed_verilune_as_nobody_posix.h"
 #include "tests/support/damaged_pdfs.h"
 #include "tests/support/pdf_fixtures.h"
 
@@ -161,22 +162,17 @@ TEST(VeriluneFileSystemCliTest, UnreadableFileIsACountedFailureForAnotherUser) {
   fs::permissions(folder / "private.pdf", fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(out, fs::perms::all);
   const fs::path csv = out / "private.csv";
-  const std::vector<std::string> asNobody = {"--reuid", "65534",          "--regid",
-                                             "65534",   "--clear-groups", InstalledProgram().string()};
+  const InstalledVeriluneAsNobody nobody;
 
-  std::vector<std::string> args = asNobody;
-  args.insert(args.end(), {"--folder", folder.string(), "--csv", csv.string()});
   testing_support::CapturedRun run =
-      testing_support::RunCaptured("/usr/bin/setpriv", args, verilune.scratch());
+      nobody.Run({"--folder", folder.string(), "--csv", csv.string()}, verilune.scratch());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, Summary(2, 1, 1));
   EXPECT_EQ(run.err, "verilune: cannot open '" + (folder / "private.pdf").string() +
                          "': no such file, or it cannot be read\n");
   EXPECT_EQ(ReadFile(csv), std::string(kHeader) + (folder / "readable.pdf").string() + ",Yes,No,No\r\n");
 
-  args = asNobody;
-  args.insert(args.end(), {"--file", (folder / "private.pdf").string()});
-  run = testing_support::RunCaptured("/usr/bin/setpriv", args, verilune.scratch());
+  run = nobody.Run({"--file", (folder / "private.pdf").string()}, verilune.scratch());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "verilune: cannot open '" + (folder / "private.pdf").string() +

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/host/installed_verilune.h"
+#include "tests/host/installed_verilune_as_nobody_posix.h"
 #include "tests/host/spawn_installed_posix.h"
 #include "tests/support/damaged_pdfs.h"
 #include "tests/support/environment.h"
@@ -158,12 +159,10 @@ TEST_F(VeriluneTrustPosixTest, AReportThatCannotBeCreatedGivesTheSystemsReason) 
   const Case cases[] = {{locked / "r.csv", "Permission denied"},
                         {verilune_.scratch() / "missing" / "r.csv", "No such file or directory"},
                         {"/proc/version.csv", "No such file or directory"}};
+  const InstalledVeriluneAsNobody nobody;
   for (const Case& c : cases) {
-    const testing_support::CapturedRun run = testing_support::RunCaptured(
-        "/usr/bin/setpriv",
-        {"--reuid", "65534", "--regid", "65534", "--clear-groups", InstalledProgram().string(), "--folder",
-         folder.string(), "--csv", c.csv.string()},
-        verilune_.scratch());
+    const testing_support::CapturedRun run =
+        nobody.Run({"--folder", folder.string(), "--csv", c.csv.string()}, verilune_.scratch());
     EXPECT_EQ(run.exitCode, 1) << c.reason;
     EXPECT_EQ(run.err,
               "The CSV file could not be created:\n" + c.csv.string() +

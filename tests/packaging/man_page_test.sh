@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The man page made from `verilune --help` documents every option the help
-# names, and man renders it without a warning.
+# names, says what the answers mean, lists the exit statuses and gives
+# examples that use real options, and man renders it without a warning.
 #   man_page_test.sh PROGRAM MAN_PAGE
 set -euo pipefail
 program=$1
@@ -31,6 +32,26 @@ done < <(help_options "$program")
 
 grep -qx '\.SH NAME' <<<"$source_text" || fail "the man page has no NAME section"
 grep -qE '^verilune - .+' <<<"$source_text" || fail "the NAME line is not 'verilune - text'"
+
+# section NAME: the page source's lines of section NAME, its heading left out.
+section() { awk -v heading=".SH $1" '/^\.SH / { inside = ($0 == heading) } inside && !/^\.SH /' <<<"$source_text"; }
+
+# Every exit status the program gives has its entry, and no other.
+statuses=$(section '"EXIT STATUS"' | awk 'tag { print $2 } { tag = ($0 == ".TP") }' | paste -sd ' ')
+[ "$statuses" = "0 1 2 130 143" ] || fail "EXIT STATUS lists '$statuses', not '0 1 2 130 143'"
+
+# The examples run the program with options it has.
+examples=$(section EXAMPLES | awk 'tag { print } { tag = ($0 == ".TP") }')
+[ "$(grep -c '^\.B verilune' <<<"$examples")" -ge 3 ] || fail "EXAMPLES has fewer than three commands"
+while IFS= read -r option; do
+  help_options "$program" | grep -qxF -- "$option" || fail "EXAMPLES uses $option, which --help does not name"
+done < <(grep -oE -- '(^| )--?[a-zA-Z][a-z0-9-]*' <<<"$examples" | tr -d ' ' | sort -u)
+
+# What the answers mean, as --help says it.
+joined=$(tr '\n' ' ' <<<"$source_text")
+for said in 'validate nothing' 'unless the file is also tagged' '"declared, not tagged"' '"repaired"'; do
+  grep -qF -- "$said" <<<"$joined" || fail "the man page does not say $said"
+done
 
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns about the page: $warnings"
