@@ -211,10 +211,9 @@ std::string Usage() {
       "\n"
       "The checks read what a file declares (its MarkInfo and its XMP metadata) and\n"
       "validate nothing. A PDF/UA declaration of an untagged file is not counted:\n"
-      "PDF/UA is \"No\" unless the file is also tagged, and the JSON and HTML reports\n"
-      "show such a file as \"declared, not tagged\" in a field of its own (the CSV\n"
-      "stays as it is). Files the PDF library repaired on opening (it warned while\n"
-      "reading them) are marked \"repaired\" in the JSON and HTML reports.\n";
+      "PDF/UA is \"No\" unless the file is also tagged. Files the PDF library\n"
+      "repaired on opening (it warned while reading them) are marked \"repaired\" in\n"
+      "the JSON and HTML reports.\n";
   return text;
 }
 

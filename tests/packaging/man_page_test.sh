@@ -49,7 +49,7 @@ done < <(grep -oE -- '(^| )--?[a-zA-Z][a-z0-9-]*' <<<"$examples" | tr -d ' ' | s
 
 # What the answers mean, as --help says it.
 joined=$(tr '\n' ' ' <<<"$source_text")
-for said in 'validate nothing' 'unless the file is also tagged' '"declared, not tagged"' '"repaired"'; do
+for said in 'validate nothing' 'unless the file is also tagged' '"repaired"'; do
   grep -qF -- "$said" <<<"$joined" || fail "the man page does not say $said"
 done
 
