@@ -54,9 +54,9 @@ struct OptionRow {
 
 void SourceFromPath(ParseState& state, const std::string& path) {
   std::error_code ec;
-  state.parse.barePaths.push_back(Absolute(path));
-  state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? RunSource::kFolder : RunSource::kFile,
-                  Absolute(path));
+  const std::string absolute = Absolute(path);
+  state.parse.barePaths.push_back(absolute);
+  state.SetSource(fs::is_directory(PathFromUtf8(path), ec) ? RunSource::kFolder : RunSource::kFile, absolute);
 }
 
 RunRequest& Options(ParseState& state) {
@@ -322,8 +322,9 @@ fs::path Resolved(fs::path path) {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec)) return true;
-  if (Resolved(PathFromUtf8(a)) == Resolved(PathFromUtf8(b))) return true;
-  return PathFromUtf8(a).lexically_normal() == PathFromUtf8(b).lexically_normal();
+  // Where resolving fails, each side falls back to its normal form: the same
+  // absolute path then still matches.
+  return Resolved(PathFromUtf8(a)) == Resolved(PathFromUtf8(b));
 }
 
 }  // namespace
