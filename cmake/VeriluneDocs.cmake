@@ -45,3 +45,8 @@ install(FILES ${VERILUNE_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VERILUNE_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME verilune)
 install(FILES ${_packaging}/copyright ${_changelog} DESTINATION ${_doc_dir})
+# The window's package carries its own, as every Debian package does.
+if(VERILUNE_BUILD_HOST AND VERILUNE_GUI_MODULE)
+  install(FILES ${_packaging}/copyright ${_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/verilune-gui
+    COMPONENT window)
+endif()

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where: the program in bin/, the plug-in module,
-# the broker and the shared windowing library in lib/verilune/ where the
-# installed host looks for them, and the sample PDFs in share/verilune/.
+# the broker, the shared windowing library and the window's module in
+# lib/verilune/ where the installed host looks for them, and the sample PDFs
+# in share/verilune/.
 include(GNUInstallDirs)
 
 set(VERILUNE_INSTALL_PLUGINS lib/verilune)
@@ -22,10 +23,14 @@ else()
   endif()
   set_target_properties(VANTVerilune PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
+if(VERILUNE_BUILD_HOST AND VERILUNE_GUI_MODULE)
+  install(TARGETS ${VERILUNE_GUI_MODULE} LIBRARY DESTINATION ${VERILUNE_INSTALL_PLUGINS} COMPONENT window)
+  set_target_properties(${VERILUNE_GUI_MODULE} PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/verilune/samples)
 
 add_dependencies(deliverables VANTVerilune VantrelBroker VantrelUI)
 if(VERILUNE_BUILD_HOST)
   # The program with its desktop window, whichever windowing host draws it.
-  add_dependencies(deliverables verilune ${VERILUNE_GUI_TARGET})
+  add_dependencies(deliverables verilune ${VERILUNE_GUI_MODULE})
 endif()

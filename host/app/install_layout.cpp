@@ -31,6 +31,10 @@ fs::path BrokerFolder(const fs::path& programFolder) {
   return programFolder;
 }
 
+fs::path WindowModulePath(const fs::path& programFolder, std::string_view fileName) {
+  return BrokerFolder(programFolder) / PathFromUtf8(fileName);
+}
+
 std::optional<fs::path> FindBrokerProgram(const std::u16string& exeName, const fs::path& folder) {
   if (!IsBareFileName(exeName)) return std::nullopt;
   std::vector<fs::path> names{fs::path(exeName)};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -32,6 +33,11 @@ std::filesystem::path PluginsFolder(const std::filesystem::path& programFolder, 
 // the working folder or the search path: a folder of plug-ins holds modules
 // that are only mapped, nothing that runs with the user's full rights.
 std::filesystem::path BrokerFolder(const std::filesystem::path& programFolder);
+
+// The module that draws `verilune --gui`, `fileName` in the broker's folder
+// and for the same reason: it runs with the user's full rights, so it never
+// comes from a plug-ins folder, the working folder or the search path.
+std::filesystem::path WindowModulePath(const std::filesystem::path& programFolder, std::string_view fileName);
 
 // The broker program a plug-in asked for by bare file name, in `folder`. A
 // name with a folder part (or "." or "..") is refused: a sandboxed plug-in

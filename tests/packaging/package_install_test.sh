@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian package into this machine as a user would, uses it,
-# removes it, and checks that nothing of it is left under /usr.
-#   package_install_test.sh DEB           that package
-#   package_install_test.sh --build DIR   the package cpack makes from the build tree DIR
+# Installs the Debian packages into this machine as a user would: first
+# `verilune` alone, as on a machine without Qt (nothing of Qt in what it
+# depends on, the command line runs, --gui says what is missing), then
+# `verilune-gui` beside it (the window's module loads, the desktop entry is
+# valid and leaves the desktop's PDF viewer the default); removes them and
+# checks that nothing of them is left under /usr.
+#   package_install_test.sh VERILUNE_DEB VERILUNE_GUI_DEB   those packages
+#   package_install_test.sh --build DIR                     the packages cpack makes from the build tree DIR
 # Exits 77 (skipped) when it cannot run here: not root, no apt, or a verilune
 # this test did not install is present. One run at a time on the machine.
 set -euo pipefail
@@ -29,10 +33,30 @@ state=/run/lock
 lock=$state/verilune-package-test.lock
 marker=$state/verilune-package-test.installed
 
-remove_package() {
-  timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=240 verilune \
+packages=(verilune-gui verilune)
+# The packages dpkg knows of, the window's first: it depends on the program.
+known_packages() {
+  local package
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | grep -q '^.[ifhuwtc]' && echo "$package"
+  done
+  return 0
+}
+purge() {
+  [ $# -gt 0 ] || return 0
+  timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=240 "$@" \
     >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; return 1; }
 }
+remove_package() {
+  local -a present
+  mapfile -t present < <(known_packages)
+  purge "${present[@]}"
+}
+apt_install() {
+  timeout 600 env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 \
+    --no-install-recommends "$@" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "apt-get install $* failed"; }
+}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q ' installed$'; }
 cleanup() {
   local status=$?
   if [ -e "$marker" ]; then
@@ -49,19 +73,52 @@ trap 'exit 143' TERM
 case ${1:-} in
   --build)
     build=${2:?usage: package_install_test.sh --build DIR}
-    step "making the package from $build"
+    step "making the packages from $build"
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 \
       || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
     deb=$(find "$work/cpack" -maxdepth 1 -name 'verilune_*.deb')
+    gui_deb=$(find "$work/cpack" -maxdepth 1 -name 'verilune-gui_*.deb')
     ;;
-  "") fail "usage: package_install_test.sh DEB | --build DIR" ;;
-  *) deb=$(realpath "$1") ;;
+  "") fail "usage: package_install_test.sh VERILUNE_DEB VERILUNE_GUI_DEB | --build DIR" ;;
+  *)
+    deb=$(realpath "$1")
+    gui_deb=$(realpath "${2:?usage: package_install_test.sh VERILUNE_DEB VERILUNE_GUI_DEB}")
+    ;;
 esac
 [ -f "$deb" ] || fail "no package: '$deb'"
-cp "$deb" "$work/"
+[ -f "$gui_deb" ] || fail "no package: '$gui_deb'"
+cp "$deb" "$gui_deb" "$work/"
 deb=$work/$(basename "$deb")
+gui_deb=$work/$(basename "$gui_deb")
 version=$(dpkg-deb -f "$deb" Version)
-mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's:^\./:/:' -e 's:/$::' | grep -v '^/\?$')
+[ "$(dpkg-deb -f "$deb" Package)" = verilune ] || fail "$deb is not the package verilune"
+[ "$(dpkg-deb -f "$gui_deb" Package)" = verilune-gui ] || fail "$gui_deb is not the package verilune-gui"
+[ "$(dpkg-deb -f "$gui_deb" Version)" = "$version" ] || fail "the two packages are of different versions"
+contents() { dpkg-deb --fsys-tarfile "$1" | tar -t | sed -e 's:^\./:/:' -e 's:/$::' | grep -v '^/\?$'; }
+mapfile -t program_paths < <(contents "$deb")
+mapfile -t gui_paths < <(contents "$gui_deb")
+paths=("${program_paths[@]}" "${gui_paths[@]}")
+
+step "what each package holds and depends on"
+module=/usr/lib/verilune/libverilune-window.so
+entry=/usr/share/applications/verilune.desktop
+icon=/usr/share/icons/hicolor/scalable/apps/verilune.svg
+holds() { printf '%s\n' "${@:2}" | grep -qxF -- "$1"; }
+for path in /usr/bin/verilune /usr/lib/verilune/VANTVerilune.api /usr/lib/verilune/VantrelBroker \
+  /usr/lib/verilune/libVantrelUI.so /usr/share/man/man1/verilune.1.gz /usr/share/doc/verilune/copyright; do
+  holds "$path" "${program_paths[@]}" || fail "verilune does not hold $path"
+done
+for path in "$module" "$entry" "$icon" /usr/share/doc/verilune-gui/copyright; do
+  holds "$path" "${gui_paths[@]}" || fail "verilune-gui does not hold $path"
+  holds "$path" "${program_paths[@]}" && fail "verilune holds $path, which is the window's"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+gui_depends=$(dpkg-deb -f "$gui_deb" Depends)
+echo "verilune depends on: $depends"
+echo "verilune-gui depends on: $gui_depends"
+grep -qi 'qt' <<<"$depends" && fail "verilune depends on Qt: $depends"
+grep -qF "verilune (= $version)" <<<"$gui_depends" || fail "verilune-gui does not depend on verilune (= $version)"
+grep -q 'libqt6widgets6' <<<"$gui_depends" || fail "verilune-gui does not depend on Qt's widgets"
 
 exec 9>"$lock"
 flock -w 600 9 || fail "another run holds $lock"
@@ -70,20 +127,27 @@ if [ -e "$marker" ]; then
   remove_package || fail "cannot remove the package an earlier run left"
   rm -f "$marker"
 fi
-if dpkg-query -W -f='${Status}' verilune 2>/dev/null | grep -q ' installed$'; then
-  skip "a verilune package is installed on this machine; this test does not replace it"
-fi
+for package in "${packages[@]}"; do
+  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed$'; then
+    skip "a $package package is installed on this machine; this test does not replace it"
+  fi
+done
 existing=()
 for path in "${paths[@]}"; do
   [ -d "$path" ] || [ ! -e "$path" ] || skip "$path exists and would be replaced"
   [ -d "$path" ] && existing+=("$path")
 done
 
-step "apt-get install ./$(basename "$deb")"
+step "apt-get install ./$(basename "$deb") (the program alone)"
 touch "$marker"
-timeout 600 env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 \
-  --no-install-recommends "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "apt-get install failed"; }
-dpkg-query -W -f='${Status}' verilune | grep -q ' installed$' || fail "apt-get did not install verilune"
+apt_install "$deb"
+installed verilune || fail "apt-get did not install verilune"
+installed verilune-gui && fail "installing verilune brought verilune-gui in"
+# What a machine without Qt would have to fetch for it: nothing of Qt.
+closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+  --no-enhances --installed verilune | grep -v '^ ' | sort -u)
+grep -i 'qt' <<<"$closure" && fail "verilune pulls in Qt through its dependencies"
+[ ! -e "$module" ] || fail "$module is there without verilune-gui"
 
 # As a user would run it, but with the settings and temporary files kept here.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share TMPDIR=$work/tmp
@@ -141,26 +205,54 @@ page=$(man -w verilune) || fail "man -w verilune found no page"
 echo "$page"
 MANPAGER=cat MANWIDTH=80 man verilune 2>/dev/null | grep -q -- '--folder' || fail "man verilune shows no --folder"
 
+step "verilune --gui without verilune-gui"
+status=0
+verilune --gui >"$work/gui.out" 2>"$work/gui.err" || status=$?
+[ "$status" -eq 2 ] || fail "verilune --gui without its window ended with status $status"
+grep -qF "verilune: --gui needs the desktop window, which is not installed: no '$module' (on Debian it comes with the package verilune-gui)" \
+  "$work/gui.err" || fail "verilune --gui without its window said: $(cat "$work/gui.err")"
+cat "$work/gui.err"
+
+step "apt-get install ./$(basename "$gui_deb")"
+apt_install "$gui_deb"
+installed verilune-gui || fail "apt-get did not install verilune-gui"
+[ -f "$module" ] || fail "no window module $module"
+ldd "$module" | grep -q 'not found' && fail "$module needs a library that is missing: $(ldd "$module")"
+# Without a display the module itself answers: it was found and loaded.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM verilune --gui >"$work/gui.out" 2>"$work/gui.err" || status=$?
+[ "$status" -eq 2 ] || fail "verilune --gui without a display ended with status $status"
+grep -qF 'verilune: --gui needs a display: no display: DISPLAY is not set' "$work/gui.err" \
+  || fail "verilune --gui without a display said: $(cat "$work/gui.err")"
+
 step "the desktop entry and its icon"
-entry=/usr/share/applications/verilune.desktop
-icon=/usr/share/icons/hicolor/scalable/apps/verilune.svg
 [ -f "$entry" ] || fail "no desktop entry $entry"
 [ -f "$icon" ] || fail "no icon $icon"
 grep -qx 'Exec=verilune --gui %f' "$entry" || fail "the desktop entry does not start verilune --gui"
+grep -qx 'MimeType=application/pdf;' "$entry" || fail "the desktop entry does not offer itself for PDF files"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
 else
   echo "no desktop-file-validate here (desktop-file-utils): the entry is not validated"
 fi
+"$(dirname "$0")/pdf_default_test.sh" "$entry"
+
+step "apt-get purge verilune-gui (the program stays)"
+purge verilune-gui || fail "apt-get purge verilune-gui failed"
+installed verilune || fail "removing verilune-gui removed verilune"
+[ ! -e "$module" ] && [ ! -e "$entry" ] || fail "verilune-gui left its files"
+[ "$(verilune --version)" = "verilune $version" ] || fail "verilune no longer runs without verilune-gui"
 
 step "apt-get purge verilune"
 remove_package || fail "apt-get purge failed"
 rm -f "$marker"
-known=$(dpkg-query -W -f='${db:Status-Abbrev}' verilune 2>/dev/null || true)
-case $known in
-  "" | un*) ;;
-  *) fail "dpkg still holds verilune in state '$known'" ;;
-esac
+for package in "${packages[@]}"; do
+  known=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
+  case $known in
+    "" | un*) ;;
+    *) fail "dpkg still holds $package in state '$known'" ;;
+  esac
+done
 left=()
 for path in "${paths[@]}"; do
   [ -e "$path" ] || continue
@@ -168,4 +260,4 @@ for path in "${paths[@]}"; do
   left+=("$path")
 done
 [ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
-echo "installed, ran, showed its man page and desktop entry and left nothing of its ${#paths[@]} paths behind"
+echo "installed verilune alone and with verilune-gui, ran them, and left nothing of their ${#paths[@]} paths behind"

@@ -345,6 +345,7 @@ TEST(InstallLayoutTest, PluginsFolderAndBrokerProgram) {
   fs::create_directories(bin);
   EXPECT_EQ(PluginsFolder(bin, ""), bin) << "the build tree: beside the program";
   EXPECT_EQ(BrokerFolder(bin), bin) << "the build tree: beside the program";
+  EXPECT_EQ(WindowModulePath(bin, "libverilune-window.so"), bin / "libverilune-window.so");
   fs::create_directories(temp.path() / "lib" / "verilune");
   EXPECT_EQ(PluginsFolder(bin, ""), (temp.path() / "lib" / "verilune").lexically_normal());
   EXPECT_EQ(PluginsFolder(bin, "/elsewhere"), fs::path("/elsewhere"));
@@ -354,6 +355,8 @@ TEST(InstallLayoutTest, PluginsFolderAndBrokerProgram) {
   // beside the program.
   const fs::path lib = (temp.path() / "lib" / "verilune").lexically_normal();
   EXPECT_EQ(BrokerFolder(bin), lib);
+  // The window's module too: never from the plug-ins folder a user names.
+  EXPECT_EQ(WindowModulePath(bin, "libverilune-window.so"), lib / "libverilune-window.so");
   std::ofstream(lib / "VantrelBroker") << "program";
   std::ofstream(lib / "Other.exe") << "program";
   std::ofstream(bin / "Beside.exe") << "program";

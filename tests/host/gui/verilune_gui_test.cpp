@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/gui/dialog_units.h"
+#include "tests/host/mapped_libraries_posix.h"
 #include "tests/support/captured_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
@@ -97,6 +99,34 @@ TEST_F(VeriluneGuiTest, ShowsTheDialogOverItsWindowWithThePathPreselectedAndQuit
   ASSERT_EQ(Key(host, "ctrl+q"), 0);
   EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0)
       << testing_support::ReadFile(temp_.path() / "stderr.txt");
+}
+
+// The command line maps no Qt library (VeriluneLeanTest); the window's module,
+// loaded for --gui alone, brings Qt in and the window works as before.
+TEST_F(VeriluneGuiTest, TheWindowComesFromItsOwnModuleWithQt) {
+  const fs::path maps = temp_.path() / "maps.txt";
+  testing_support::ChildProcess program;
+  {
+    const e2e::MapsProbe probe(maps);
+    ASSERT_TRUE(
+        program.Start(testing_support::ProgramPath("verilune"), " --gui", temp_.path() / "stderr.txt"));
+  }
+  const std::string dialog = WaitForWindow("Verilune");
+  ASSERT_FALSE(dialog.empty()) << testing_support::ReadFile(temp_.path() / "stderr.txt");
+  ASSERT_EQ(Key(dialog, "Escape"), 0);
+  ASSERT_TRUE(WaitUntilGone("Verilune"));
+  const std::string host = WaitForWindow("Verilune Host");
+  ASSERT_FALSE(host.empty());
+  ASSERT_EQ(Key(host, "ctrl+q"), 0);
+  ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0)
+      << testing_support::ReadFile(temp_.path() / "stderr.txt");
+
+  const std::set<std::string> mapped = e2e::MappedFiles(maps);
+  std::string listed;
+  for (const std::string& file : mapped) listed += file + "\n";
+  EXPECT_TRUE(mapped.contains("libverilune-window.so")) << listed;
+  EXPECT_TRUE(mapped.contains("libQt6Widgets.so.6")) << listed;
+  EXPECT_TRUE(mapped.contains("VANTVerilune.api")) << listed;
 }
 
 TEST_F(VeriluneGuiTest, RefusesWithoutADisplayAndUnderProtectedMode) {
