@@ -7,7 +7,13 @@ if(VERILUNE_BUILD_HOST)
   if(CMAKE_CROSSCOMPILING)
     set(_qpdf_prefix ${VERILUNE_DEPS_ROOT}/${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32/qpdf-${VERILUNE_QPDF_VERSION})
   else()
-    set(_qpdf_prefix ${VERILUNE_DEPS_ROOT}/qpdf-${VERILUNE_QPDF_VERSION})
+    # Position-independent, for the window's module too.
+    set(_qpdf_prefix ${VERILUNE_DEPS_ROOT}/qpdf-${VERILUNE_QPDF_VERSION}-pic)
+  endif()
+  # A build folder configured against an older prefix forgets it.
+  string(FIND "${qpdf_DIR}" "${_qpdf_prefix}/" _qpdf_at)
+  if(qpdf_DIR AND NOT _qpdf_at EQUAL 0)
+    unset(qpdf_DIR CACHE)
   endif()
   # The prefix is outside the cross toolchain's root, so it is not re-rooted.
   find_package(qpdf ${VERILUNE_QPDF_VERSION} EXACT CONFIG
