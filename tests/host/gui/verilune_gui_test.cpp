@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,7 +126,9 @@ TEST_F(VeriluneGuiTest, TheWindowComesFromItsOwnModuleWithQt) {
   std::string listed;
   for (const std::string& file : mapped) listed += file + "\n";
   EXPECT_TRUE(mapped.contains("libverilune-window.so")) << listed;
-  EXPECT_TRUE(mapped.contains("libQt6Widgets.so.6")) << listed;
+  EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(), [](const std::string& file) {
+    return file.starts_with("libQt6Widgets.so");
+  })) << listed;
   EXPECT_TRUE(mapped.contains("VANTVerilune.api")) << listed;
 }
 
