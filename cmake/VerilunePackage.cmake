@@ -64,12 +64,14 @@ if(VERILUNE_BUILD_HOST AND VERILUNE_GUI_MODULE)
   set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION x11)
   # The program's window, for those who want one.
   set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "xdg-utils, verilune-gui")
-  # Under the shared summary line.
+  # Under the shared summary line. No double quote: CPack writes the text
+  # into its configuration unescaped.
   string(CONCAT CPACK_COMPONENT_WINDOW_DESCRIPTION
     "This package is the desktop window of Verilune: `verilune --gui` shows\n"
     "the stand-in PDF host as a Qt window with the plug-in's dialog. Its\n"
-    "desktop entry puts Verilune in the application menus and offers it under\n"
-    "\"Open With\" for PDF files, never as their default application.\n"
+    "desktop entry puts Verilune in the application menus and offers it among\n"
+    "the applications to open PDF files with, leaving the desktop's viewer\n"
+    "their default.\n"
     "\n"
     "The command line, in the package verilune, runs without it.")
   # The exact program it was built with: the two speak through one C entry.
@@ -84,3 +86,7 @@ include(CPack)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
   RENAME verilune COMPONENT program)
+if(VERILUNE_BUILD_HOST AND VERILUNE_GUI_MODULE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides-gui
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME verilune-gui COMPONENT window)
+endif()

@@ -26,7 +26,9 @@ int Refuse(const std::string& message) {
 
 int RunWindow(const WindowRequest& request) {
   const std::filesystem::path module = WindowModulePath(request.programFolder, VERILUNE_WINDOW_MODULE);
-  const std::string named = "'" + Utf8FromPath(module) + "'";
+  // Appended piece by piece: GCC 12 misreads "'" + text as an overlapping copy.
+  std::string named = "'";
+  named.append(Utf8FromPath(module)).push_back('\'');
   if (std::error_code ec; !std::filesystem::is_regular_file(module, ec)) {
     return Refuse("--gui needs the desktop window, which is not installed: no " + named +
                   " (on Debian it comes with the package verilune-gui)");
