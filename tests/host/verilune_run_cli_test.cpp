@@ -89,9 +89,10 @@ TEST_F(VeriluneRunCliTest, OptionLinesAndTheirStatuses) {
        "CSV export completed successfully!\n" + Summary(2, 1, 0),
        "verilune: checked '" + A() + "'\nverilune: checked '" + B() + "'\n",
        rows},
+      // Two sources: the host gives the summary of both.
       {{"-v", Damaged(), A(), "--csv", csv},
        1,
-       "CSV export completed successfully!\n" + Summary(2, 1, 1),
+       Summary(2, 1, 1),
        damagedLine + "verilune: checked '" + A() + "'\n",
        std::string(kHeader) + A() + ",Yes,No,No\r\n"},
       // No PDF file to check: its own status, quiet or not.

@@ -435,7 +435,8 @@ TEST_F(VeriluneTrustPosixTest, QuietVerboseAndNoProgressOnATerminal) {
     const TerminalRun run = RunOnTerminal({c.option, "--folder", folder.string(), "--csv", csv.string()},
                                           false, verilune_.scratch());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.screen.find("] Processing") != std::string::npos, c.progress) << run.screen;
+    // Drawn from the line's start, at least once before the first file.
+    EXPECT_EQ(run.screen.find("\r[") != std::string::npos, c.progress) << run.screen;
     long checked = 0;
     for (size_t at = run.screen.find("verilune: checked '" + folder.string() + "/"); at != std::string::npos;
          at = run.screen.find("verilune: checked '", at + 1))
