@@ -218,9 +218,9 @@ std::string Usage() {
   text +=
       "\n"
       "Results go to standard output, warnings and errors to standard error. Each\n"
-      "file that does not open, or whose checks fail, is named there with the reason:\n"
-      "  verilune: cannot open 'PATH': it needs a password\n"
+      "file that does not open, or whose checks fail, is named there with the reason,\n"
       "and so is each folder of a folder run that could not be read:\n"
+      "  verilune: cannot open 'PATH': it needs a password\n"
       "  verilune: cannot read folder 'DIR': Permission denied\n"
       "A report that cannot be created is followed by the system's reason, and a\n"
       "folder run that finds no PDF file says so.\n"

@@ -270,7 +270,7 @@ const char kPageScript[] = R"js(
       cell(tr, r[1] ? 'Yes' : 'No', r[1] ? 'yes' : 'no');
       cell(tr, r[2] === null ? 'No' : r[2], r[2] === null ? 'none' : '');
       cell(tr, r[3] === null ? 'No' : r[3], r[3] === null ? 'none' : '');
-      cell(tr, note(r), 'note');
+      cell(tr, note(r), 'note').title = note(r);
     }
   });
 

@@ -40,12 +40,12 @@ section() { awk -v heading=".SH $1" '/^\.SH / { inside = ($0 == heading) } insid
 statuses=$(section '"EXIT STATUS"' | awk 'tag { print $2 } { tag = ($0 == ".TP") }' | paste -sd ' ')
 [ "$statuses" = "0 1 2 3 4 130 143" ] || fail "EXIT STATUS lists '$statuses', not '0 1 2 3 4 130 143'"
 
-# The examples --help ends with lead the page's EXAMPLES, and each example
-# there runs the program with options it has (short ones given together
-# taken one by one).
+# The examples --help ends with are in the page's EXAMPLES (set in the
+# page's own form there), and each example runs the program with options it
+# has (short ones given together taken one by one).
 help_examples=$("$program" --help | awk '/^Examples:$/ { inside = 1; next } inside && /^  verilune / { sub(/^  /, ""); print }')
 [ "$(grep -c . <<<"$help_examples")" -eq 3 ] || fail "--help does not end with three examples"
-examples=$(section EXAMPLES | awk '/^verilune / { print } tag && /^\.B verilune/ { print } { tag = ($0 == ".TP") }')
+examples=$(section EXAMPLES | awk 'tag && /^\.B verilune/ { sub(/^\.B /, ""); print } { tag = ($0 == ".TP") }')
 while IFS= read -r example; do
   grep -qxF -- "$example" <<<"$examples" || fail "EXAMPLES lacks --help's example '$example'"
 done <<<"$help_examples"

@@ -138,11 +138,20 @@ TEST_F(ReportsPosixTest, TheSamplesPage) {
   EXPECT_EQ(TextOf(dom, "files-base"), "Paths below " + InstalledSamples().string() + "/");
   std::vector<std::string> paths = FirstCells(rows);
   EXPECT_NE(std::find(paths.begin(), paths.end(), "archive/older/pdfa-1b.pdf"), paths.end());
-  // The file the PDF library repaired on open is marked, and only it.
+  // The file the PDF library repaired on open is marked, and the untagged
+  // one that declares PDF/UA says so; no other has a note.
   for (const DrawnRow& r : rows) {
     if (r.firstCell.starts_with("problems/damaged") || r.firstCell.starts_with("problems/password")) continue;
-    EXPECT_EQ(r.lastCell, r.firstCell == "problems/repaired-xref.pdf" ? "repaired" : "") << r.firstCell;
+    const std::string note = r.firstCell == "problems/repaired-xref.pdf" ? "repaired"
+                             : r.firstCell == "accessible/UNTAGGED-CLAIMS-UA.PDF"
+                                 ? "PDF/UA-1 declared, not tagged"
+                                 : "";
+    EXPECT_EQ(r.lastCell, note) << r.firstCell;
   }
+  dom = Dom(page, "filter=uanottagged");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 1 of 12 files");
+  EXPECT_EQ(FirstCells(RowsOf(dom, "files-table")),
+            std::vector<std::string>{"accessible/UNTAGGED-CLAIMS-UA.PDF"});
 
   // Sorting: files by path, down; folders by their share of failures, down.
   dom = Dom(page, "sort=path:desc&fsort=failed:desc");
