@@ -14,12 +14,14 @@
 #include "host/app/install_layout.h"
 #include "host/app/plugin_start.h"
 #include "host/app/process_env.h"
+#include "host/app/unread_folders.h"
 #include "host/app/utf8_path.h"
 #include "host/cli/cli_driver.h"
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/cli_reports.h"
 #include "host/cli/command_line.h"
+#include "host/cli/opener_watch.h"
 #include "host/cli/report_opener.h"
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
@@ -72,21 +74,40 @@ std::string NoOpenerWarning(const std::string& report) {
   return "verilune: warning: no program could be started to open '" + report + "'";
 }
 
-// What the plug-in does not say after a run: that a folder held no PDF file,
-// and that the report could not be opened.
-void ExplainRun(const host::CliDriver& driver, bool openerFound, const std::string& csv) {
+// What the plug-in does not say after a folder run: the folders it could not
+// read (their PDF files were neither checked nor counted), that it found no
+// PDF file, and that the report could not be opened. Answers what that means
+// for the exit status.
+host::ExitStatus ExplainRun(const host::CliDriver& driver, host::CliReports& reports, bool opened,
+                            const host::RunRequest& options) {
   const std::optional<host::DialogChoice>& choice = driver.choice();
-  if (!choice) return;
-  if (choice->source == host::RunSource::kFolder && driver.filesProcessed() == 0) {
-    host::PrintLine(stderr, "verilune: no PDF files in '" + choice->path + "'");
-    if (!choice->subfolders && SubfoldersHoldPdf(choice->path))
-      std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
+  if (!choice) return host::kExitSuccess;
+  host::ExitStatus status = host::kExitSuccess;
+  // Only a run that got as far as its summary walked the folder.
+  if (choice->source == host::RunSource::kFolder && driver.filesProcessed()) {
+    bool sourceUnread = false;
+    for (const host::UnreadFolder& folder : host::FindUnreadFolders(choice->path, choice->subfolders)) {
+      host::PrintLine(stderr, "verilune: cannot read folder '" + folder.path + "': " + folder.reason);
+      reports.FolderUnread(folder.path, folder.reason);
+      sourceUnread = sourceUnread || folder.path == choice->path;
+      status = host::kExitFailure;
+    }
+    if (*driver.filesProcessed() == 0) {
+      status = host::Worse(status, host::kExitNoFiles);
+      // A folder that could not be read was named already, with the reason.
+      if (!sourceUnread) {
+        host::PrintLine(stderr, "verilune: no PDF files in '" + choice->path + "'");
+        if (!choice->subfolders && SubfoldersHoldPdf(choice->path))
+          std::fputs("verilune: its subfolders hold PDF files: add --recursive to check them\n", stderr);
+      }
+    }
   }
   bool reportWritten = false;
   for (const std::string& message : driver.messages()) reportWritten |= message == contract::kCsvExported;
-  if (choice->openReport && reportWritten && !openerFound) {
-    host::PrintLine(stderr, NoOpenerWarning(csv));
+  if (choice->openReport && reportWritten && !opened && !options.quiet) {
+    host::PrintLine(stderr, NoOpenerWarning(options.csv));
   }
+  return status;
 }
 
 // A report named by a link would be written wherever the link points, and
@@ -149,6 +170,11 @@ int Run(const host::RunRequest& options) {
   host::InstallInterruptHandlers();
   // Asked before confinement, which hides the search path's programs.
   const bool openerFound = pluginWritesCsv && host::OpenerAvailable(options.csv);
+  // Unconfined, the plug-in starts the opener of its own CSV itself and waits
+  // for it: its failure is heard here. Through the broker, which does not
+  // wait for the opener, only a missing one is known.
+  std::optional<host::OpenerWatch> openerWatch;
+  if (pluginWritesCsv && !options.protectedMode) openerWatch.emplace();
   host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolder});
   reports.Watch(app.opens());
   driver->Watch(app.opens());
@@ -222,17 +248,18 @@ int Run(const host::RunRequest& options) {
         host::PrintLine(stderr, "verilune: '" + one.path + "' could not be opened or processed");
       status = host::kExitFailure;
     }
-    ExplainRun(*driver, openerFound, options.csv);
+    const bool opened = openerFound && !(openerWatch && openerWatch->SawFailure());
+    status = host::Worse(status, ExplainRun(*driver, reports, opened, options));
   }
   if (std::string error; !reports.Finish(&error)) return Failure(error);
-  if (reports.holdsInformation()) {
+  if (reports.holdsInformation() && !options.quiet) {
     std::fprintf(information, "%s\n", host::CliReports::SummaryText(reports.summary()).c_str());
     std::fflush(information);
   }
   if (reports.summary().failed > 0) status = host::Worse(status, host::kExitFailure);
   // A run that did not start wrote nothing worth opening.
   if (const std::string page = reports.ReportToOpen(); !page.empty() && status != host::kExitUsage) {
-    if (!host::OpenReport(page)) host::PrintLine(stderr, NoOpenerWarning(page));
+    if (!host::OpenReport(page) && !options.quiet) host::PrintLine(stderr, NoOpenerWarning(page));
   }
   return status;
 }

@@ -5,12 +5,34 @@
 
 namespace host {
 
-enum ExitStatus : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+// 3 is the status of a checked file that does not meet a requirement the run
+// was given; 130 and 143 end the process at once and never meet another.
+enum ExitStatus : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2, kExitNoFiles = 4 };
 
-// The exit status of a run whose messages called for `a` and `b`: usage
-// outranks failure, failure outranks success.
+namespace exit_status_detail {
+
+// Usage outranks a failed file, a failed file a requirement not met, that a
+// folder with nothing to check, and each of them success.
+constexpr int Rank(int status) {
+  switch (status) {
+    case kExitUsage:
+      return 4;
+    case kExitFailure:
+      return 3;
+    case 3:
+      return 2;
+    case kExitNoFiles:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace exit_status_detail
+
+// The exit status of a run whose messages called for `a` and `b`.
 inline ExitStatus Worse(ExitStatus a, ExitStatus b) {
-  return a > b ? a : b;
+  return exit_status_detail::Rank(b) > exit_status_detail::Rank(a) ? b : a;
 }
 
 }  // namespace host

@@ -31,8 +31,11 @@ struct RunRequest {
   bool protectedMode = false;
   std::string registryDir;
   std::string pluginsDir;
-  bool menus = false;  // list the menu bar and stop
-  bool gui = false;    // the host as a desktop window; the source only preselects
+  bool menus = false;    // list the menu bar and stop
+  bool gui = false;      // the host as a desktop window; the source only preselects
+  bool quiet = false;    // errors alone on the terminal: no results, summary, notes or progress
+  bool verbose = false;  // a line for each file as it is checked
+  bool progress = true;  // the progress line, on a terminal
   bool help = false;
   bool version = false;
 };

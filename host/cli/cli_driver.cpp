@@ -96,8 +96,10 @@ struct CliDriver::Calls {
     const MessageRoute route = RouteMessage(text, box->type);
     if (self->journal_ != nullptr) self->journal_->Settle();
     self->progress_.Clear();
-    if (!(route.toStandardOutput && self->holdInformation_))
-      PrintLine(route.toStandardOutput ? self->out_ : self->err_, text);
+    // Quiet, a message that leaves the run a success is not an error.
+    const bool shown = !(route.toStandardOutput && self->holdInformation_) &&
+                       !(self->quiet_ && route.status == kExitSuccess);
+    if (shown) PrintLine(route.toStandardOutput ? self->out_ : self->err_, text);
     self->status_ = Worse(self->status_, route.status);
     self->messages_.push_back(text);
     if (text.starts_with(contract::kCsvNotCreated)) {
@@ -134,8 +136,10 @@ struct CliDriver::Calls {
 CliDriver::CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, bool terminal)
     : out_(out),
       err_(err),
-      progress_(err, terminal),
+      progress_(err, terminal && options.progress && !options.quiet),
       csv_(options.csv),
+      quiet_(options.quiet),
+      verbose_(options.verbose),
       installation_(ui::DriverTable<Calls>(this)) {
   auto click = [&](int32_t id) { script_.push_back({VuiInputClick, id, 0, {}}); };
   auto type = [&](int32_t id, const std::string& text) { script_.push_back({VuiInputText, id, 0, text}); };
@@ -179,7 +183,10 @@ CliDriver::~CliDriver() {
 void CliDriver::Watch(OpenJournal& journal) {
   journal_ = &journal;
   subscription_ = journal.Subscribe([this](const OpenRecord& record) {
-    if (record.outcome == OpenOutcome::kOpened) return;
+    if (record.outcome == OpenOutcome::kOpened) {
+      if (verbose_) PrintError("verilune: checked '" + record.path + "'");
+      return;
+    }
     ++namedFailures_;
     PrintError("verilune: cannot open '" + record.path + "': " + record.reason);
   });
@@ -216,6 +223,7 @@ void CliDriver::NoteChoice(const VuiDialog& dialog) {
     return;
   }
   // A rerun says what it reruns, before anything of it is shown.
+  if (quiet_) return;
   switch (choice.source) {
     case RunSource::kFile:
       PrintError("verilune: rerunning file '" + choice.path + "'");

@@ -31,7 +31,8 @@ class CliDriver {
  public:
   // Installs itself as the process's UI driver until destroyed. Messages go
   // to `out` (information) and `err` (warnings, errors); the progress line
-  // to `err` when `terminal`.
+  // to `err` when `terminal`. Quiet, only what makes the run fail is printed;
+  // verbose, each file is named as it settles.
   CliDriver(const RunRequest& options, std::FILE* out, std::FILE* err, bool terminal);
   ~CliDriver();
   CliDriver(const CliDriver&) = delete;
@@ -110,6 +111,8 @@ class CliDriver {
   bool csvMissing_ = false;
   bool reportPicked_ = false;
   bool holdInformation_ = false;
+  bool quiet_ = false;
+  bool verbose_ = false;
   std::vector<std::string> messages_;
   ui::DriverInstallation installation_;  // last: gone first
 };

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <span>
 #include <system_error>
 
 #include "host/app/utf8_path.h"
@@ -46,11 +45,20 @@ using Apply = void (*)(ParseState& state, const std::string& spelled, const std:
 
 struct OptionRow {
   const char* shortName;  // "-r", or none
-  const char* longName;   // "--recursive"; none for the bare PATH
+  const char* longName;   // "--recursive"; none for the bare PATH and a group's heading
   const char* valueName;  // "FILE" when it takes a value, else none
-  const char* help;       // its lines, each ended by '\n'
+  const char* help;       // its lines, each ended by '\n'; a heading's name
   Apply apply;
 };
+
+// A group of the help's options starts with its heading.
+constexpr OptionRow Heading(const char* name) {
+  return {nullptr, nullptr, nullptr, name, nullptr};
+}
+
+bool IsHeading(const OptionRow& row) {
+  return row.longName == nullptr && row.valueName == nullptr;
+}
 
 void SourceFromPath(ParseState& state, const std::string& path) {
   std::error_code ec;
@@ -63,7 +71,8 @@ RunRequest& Options(ParseState& state) {
   return state.parse.options;
 }
 
-const OptionRow kSourceRows[] = {
+const OptionRow kOptionRows[] = {
+    Heading("Sources"),
     {nullptr, nullptr, "PATH",
      "a PDF file, or a folder of PDF files; several PATHs (and\n"
      "--file, --folder) run in turn into one report\n",
@@ -82,13 +91,11 @@ const OptionRow kSourceRows[] = {
      [](ParseState& s, const std::string&, const std::string& v) {
        s.SetSource(RunSource::kActive, Absolute(v));
      }},
-};
-
-const OptionRow kOptionRows[] = {
     {"-r", "--recursive", nullptr, "include the folder's subfolders\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = true; }},
     {nullptr, "--no-recursive", nullptr, "leave them out, also when the dialog remembered them\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = false; }},
+    Heading("Reports"),
     {"-o", "--csv", "FILE",
      "write the results to the CSV report FILE; without a\n"
      "report a single file or the active document is answered\n"
@@ -115,12 +122,26 @@ const OptionRow kOptionRows[] = {
      [](ParseState& s, const std::string&, const std::string&) { Options(s).open = true; }},
     {nullptr, "--no-open", nullptr, "do not, also when the dialog remembered it\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).open = false; }},
+    Heading("Policy"),
+    Heading("Output"),
+    {"-q", "--quiet", nullptr, "print only errors: no results, summary or progress\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).quiet = true; }},
+    {"-v", "--verbose", nullptr, "also name each file on standard error as it is checked\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).verbose = true; }},
+    {nullptr, "--no-progress", nullptr, "draw no progress line on a terminal\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).progress = false; }},
+    {"-h", "--help", nullptr, "show this help and exit\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).help = true; }},
+    {"-V", "--version", nullptr, "show the version and exit\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).version = true; }},
+    Heading("Protected mode"),
     {nullptr, "--protected-mode", nullptr,
      "run the plug-in sandboxed: its housekeeping goes through\n"
      "the broker program, its pickers through the host; on\n"
      "Linux it may read only the source named and write only\n"
      "the report file and its private temporary folder\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).protectedMode = true; }},
+    Heading("Host"),
     {nullptr, "--registry", "DIR",
      "keep the settings in the registry store in DIR\n"
      "(POSIX; same as VANTREL_REGISTRY_DIR)\n",
@@ -133,19 +154,12 @@ const OptionRow kOptionRows[] = {
      "show the host window with its menus and open the dialog\n"
      "in it; the source given is preselected there\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).gui = true; }},
-    {"-h", "--help", nullptr, "show this help and exit\n",
-     [](ParseState& s, const std::string&, const std::string&) { Options(s).help = true; }},
-    {nullptr, "--version", nullptr, "show the version and exit\n",
-     [](ParseState& s, const std::string&, const std::string&) { Options(s).version = true; }},
 };
 
 const OptionRow* FindOption(const std::string& spelled) {
-  for (const auto& rows :
-       {std::span<const OptionRow>(kSourceRows), std::span<const OptionRow>(kOptionRows)}) {
-    for (const OptionRow& row : rows) {
-      if (row.longName == nullptr) continue;
-      if (spelled == row.longName || (row.shortName != nullptr && spelled == row.shortName)) return &row;
-    }
+  for (const OptionRow& row : kOptionRows) {
+    if (row.longName == nullptr) continue;
+    if (spelled == row.longName || (row.shortName != nullptr && spelled == row.shortName)) return &row;
   }
   return nullptr;
 }
@@ -154,25 +168,37 @@ const OptionRow* FindOption(const std::string& spelled) {
 // after two spaces, so a longer option goes on a line of its own.
 constexpr size_t kHelpColumn = 23;
 
-void AppendRows(std::string& text, std::span<const OptionRow> rows) {
-  for (const OptionRow& row : rows) {
-    std::string left = "  ";
-    if (row.shortName != nullptr) {
-      left += std::string(row.shortName) + ", ";
-    } else if (row.longName != nullptr) {
-      left += "    ";
+void AppendRow(std::string& text, const OptionRow& row) {
+  std::string left = "  ";
+  if (row.shortName != nullptr) {
+    left += std::string(row.shortName) + ", ";
+  } else if (row.longName != nullptr) {
+    left += "    ";
+  }
+  if (row.longName != nullptr) left += row.longName;
+  if (row.valueName != nullptr) left += std::string(row.longName != nullptr ? " " : "") + row.valueName;
+  if (left.size() + 2 > kHelpColumn) left += "\n" + std::string(kHelpColumn, ' ');
+  left.resize(left.size() < kHelpColumn ? kHelpColumn : left.size(), ' ');
+  text += left;
+  for (const char* line = row.help; *line != '\0';) {
+    const char* end = std::strchr(line, '\n');
+    if (line != row.help) text += std::string(kHelpColumn, ' ');
+    text.append(line, end + 1);
+    line = end + 1;
+  }
+}
+
+// Each group under its heading; a group without options is left out.
+void AppendGroups(std::string& text) {
+  const char* heading = nullptr;
+  for (const OptionRow& row : kOptionRows) {
+    if (IsHeading(row)) {
+      heading = row.help;
+      continue;
     }
-    if (row.longName != nullptr) left += row.longName;
-    if (row.valueName != nullptr) left += std::string(row.longName != nullptr ? " " : "") + row.valueName;
-    if (left.size() + 2 > kHelpColumn) left += "\n" + std::string(kHelpColumn, ' ');
-    left.resize(left.size() < kHelpColumn ? kHelpColumn : left.size(), ' ');
-    text += left;
-    for (const char* line = row.help; *line != '\0';) {
-      const char* end = std::strchr(line, '\n');
-      if (line != row.help) text += std::string(kHelpColumn, ' ');
-      text.append(line, end + 1);
-      line = end + 1;
-    }
+    if (heading != nullptr) text += std::string("\n") + heading + ":\n";
+    heading = nullptr;
+    AppendRow(text, row);
   }
 }
 
@@ -186,34 +212,40 @@ std::string Usage() {
       "identifies them as PDF/UA (which part) and PDF/A (which part and level).\n"
       "Runs the Verilune plug-in module (VANTVerilune.api) in a stand-in host and\n"
       "drives its dialog through the menu command Extensions > Vantrel > Verilune...\n"
-      "\n"
-      "Source (one of):\n";
-  AppendRows(text, kSourceRows);
-  text +=
-      "  Without a source, the run repeats with the settings the dialog remembered\n"
-      "  and says which source it reruns.\n"
-      "\n"
-      "Options:\n";
-  AppendRows(text, kOptionRows);
+      "Without a source, the run repeats with the settings the dialog remembered\n"
+      "and says which source it reruns.\n";
+  AppendGroups(text);
   text +=
       "\n"
       "Results go to standard output, warnings and errors to standard error. Each\n"
-      "file that does not open, or whose checks fail, is named there with the reason:\n"
+      "file that does not open, or whose checks fail, is named there with the reason,\n"
+      "and so is each folder of a folder run that could not be read:\n"
       "  verilune: cannot open 'PATH': it needs a password\n"
+      "  verilune: cannot read folder 'DIR': Permission denied\n"
       "A report that cannot be created is followed by the system's reason, and a\n"
       "folder run that finds no PDF file says so.\n"
       "Ctrl-C (or SIGTERM) during a folder run stops it after the file in hand; the\n"
       "report keeps the complete rows written so far.\n"
       "\n"
-      "Exit status: 0 success; 1 a file could not be opened or processed, or the CSV\n"
-      "report could not be created; 2 bad usage or a validation message (nothing was\n"
-      "written); 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n"
+      "Exit status: 0 success; 1 a file could not be opened or processed, a folder\n"
+      "could not be read, or the CSV report could not be created; 2 bad usage or a\n"
+      "validation message (nothing was written); 4 a folder held no PDF file to\n"
+      "check; 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n"
       "\n"
       "The checks read what a file declares (its MarkInfo and its XMP metadata) and\n"
       "validate nothing. A PDF/UA declaration of an untagged file is not counted:\n"
-      "PDF/UA is \"No\" unless the file is also tagged. Files the PDF library\n"
-      "repaired on opening (it warned while reading them) are marked \"repaired\" in\n"
-      "the JSON and HTML reports.\n";
+      "PDF/UA is \"No\" unless the file is also tagged, and the JSON and HTML reports\n"
+      "show such a file as \"declared, not tagged\" in a field of its own (the CSV\n"
+      "stays as it is). Files the PDF library repaired on opening (it warned while\n"
+      "reading them) are marked \"repaired\" in the JSON and HTML reports.\n"
+      "\n"
+      "Examples:\n"
+      "  verilune docs -r --html report.html --open\n"
+      "      every PDF file of docs and its subfolders, shown as a page in the browser\n"
+      "  verilune -rq docs --json - | jq '.summary'\n"
+      "      in a script: the JSON report on standard output, nothing else but errors\n"
+      "  verilune report.pdf\n"
+      "      whether one file is tagged and what it declares, in a message\n";
   return text;
 }
 
@@ -247,6 +279,26 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       row->apply(state, arg, value);
     } else if (arg == "--") {
       for (++i; i < args.size(); ++i) SourceFromPath(state, args[i]);
+    } else if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
+      // Short options together ("-rq"); the one that takes a value ends the
+      // group with the rest as its value ("-or.csv"), else takes the next
+      // argument ("-ro r.csv").
+      for (size_t at = 1; at < arg.size() && error.empty(); ++at) {
+        const std::string spelled = {'-', arg[at]};
+        const OptionRow* shortRow = FindOption(spelled);
+        if (shortRow == nullptr) {
+          error = "unknown option '" + spelled + "' in '" + arg + "'";
+        } else if (shortRow->valueName == nullptr) {
+          shortRow->apply(state, spelled, {});
+        } else if (at + 1 < arg.size()) {
+          shortRow->apply(state, spelled, arg.substr(at + 1));
+          break;
+        } else if (i + 1 < args.size()) {
+          shortRow->apply(state, spelled, args[++i]);
+        } else {
+          error = "option '" + spelled + "' needs a value";
+        }
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option '" + args[i] + "'";
     } else {
@@ -260,6 +312,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   for (const RunSourceChoice& choice : o.sources) active = active || choice.source == RunSource::kActive;
   if (toStandardOutput > 1) {
     error = "only one report can go to standard output ('-')";
+  } else if (o.quiet && o.verbose) {
+    error = "--quiet and --verbose ask for opposites: give one";
   } else if (state.sources > 1 && active) {
     error = "--active checks the one document it opens: give no other source";
   } else if (state.sources > 1 && !WantsReport(o)) {

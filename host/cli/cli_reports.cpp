@@ -198,8 +198,12 @@ void CliReports::Watch(OpenJournal& journal) {
   journal.Subscribe([this](const OpenRecord& record) {
     if (!recording_ || recorder_ == nullptr) return;
     recorder_->FileSettled(record.path, record.outcome != OpenOutcome::kNotOpened, record.reason,
-                           record.repaired);
+                           record.repaired, record.pdfUaDeclared);
   });
+}
+
+void CliReports::FolderUnread(const std::string& path, const std::string& reason) {
+  if (recorder_ != nullptr) recorder_->FolderUnread(path, reason);
 }
 
 }  // namespace host

@@ -58,6 +58,8 @@ class CliReports {
 
   // Takes each file's record from the host's record of opens.
   void Watch(OpenJournal& journal);
+  // A folder of the run could not be read; the host's reports list it.
+  void FolderUnread(const std::string& path, const std::string& reason);
 
  private:
   RunRequest options_;

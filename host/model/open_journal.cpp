@@ -79,13 +79,13 @@ std::string OpenJournal::Opened(const std::string& path) {
 }
 
 void OpenJournal::Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason,
-                         bool repaired) {
+                         bool repaired, const std::optional<std::string>& pdfUaDeclared) {
   Settle();
   if (error == kASErrNone) {
-    Publish({recordPath, OpenOutcome::kOpened, {}, kASErrNone, repaired});
+    Publish({recordPath, OpenOutcome::kOpened, {}, kASErrNone, repaired, pdfUaDeclared});
   } else {
     Publish({recordPath, OpenOutcome::kChecksFailed, reason.empty() ? OpenFailureReason(error) : reason,
-             error, repaired});
+             error, repaired, pdfUaDeclared});
   }
 }
 

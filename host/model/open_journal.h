@@ -28,6 +28,8 @@ struct OpenRecord {
   ASErrorCode error = kASErrNone;
   // It opened only after the PDF library repaired it.
   bool repaired = false;
+  // The PDF/UA its metadata declares, tagged or not, when a plug-in read it.
+  std::optional<std::string> pdfUaDeclared = std::nullopt;
 };
 
 // Why a document did not open or could not be examined, in a few words:
@@ -58,9 +60,10 @@ class OpenJournal {
   // The document opened as `recordPath` is closed; `error` is the first host
   // error an operation on it raised, kASErrNone when there was none, and
   // `reason` that error's own reason when it came with one.
-  // `repaired`: the PDF library repaired it on open.
+  // `repaired`: the PDF library repaired it on open. `pdfUaDeclared`: what
+  // its metadata declares of PDF/UA, as the plug-in read it.
   void Closed(const std::string& recordPath, ASErrorCode error, const std::string& reason = {},
-              bool repaired = false);
+              bool repaired = false, const std::optional<std::string>& pdfUaDeclared = std::nullopt);
   // Publishes a failure held back for a copy that never came.
   void Settle();
 

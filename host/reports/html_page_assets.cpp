@@ -14,6 +14,8 @@ h2 { font-size: 18px; margin: 28px 0 10px; border-bottom: 1px solid var(--line);
 .path, td.path { font-family: ui-monospace, monospace; font-size: 13px; word-break: break-all; }
 .banner { margin: 0 0 12px; padding: 10px 16px; border: 1px solid var(--failed); border-left-width: 6px;
   border-radius: 6px; color: var(--failed); font-weight: 600; background: #fdf1f0; }
+.banner p { margin: 0; }
+.banner ul { margin: 6px 0 0; padding-left: 20px; font-weight: 400; }
 .when { margin: 0 0 10px; color: var(--muted); }
 .counts { display: flex; flex-wrap: wrap; gap: 12px; margin: 0; }
 .count { border: 1px solid var(--line); border-radius: 6px; padding: 10px 16px; min-width: 140px; }
@@ -84,7 +86,7 @@ const char kPageTables[] = R"html(<section id="folders"><h2>Folders</h2><p class
 <div class="controls"><input type="search" id="file-filter" placeholder="Filter by path, declaration or reason" aria-label="Filter files">
 <select id="file-kind" aria-label="Which files"><option value="all">All files</option><option value="tagged">Tagged</option>
 <option value="untagged">Untagged</option><option value="pdfua">PDF/UA declared</option><option value="pdfa">PDF/A declared</option>
-<option value="failed">Failed</option></select><output id="files-shown"></output></div>
+<option value="uanottagged">PDF/UA declared, not tagged</option><option value="failed">Failed</option></select><output id="files-shown"></output></div>
 <div class="scroller" id="files-scroller"><table class="grid" id="files-table">
 <colgroup><col class="c-path"><col class="c-tag"><col class="c-ua"><col class="c-a"><col></colgroup>
 <thead><tr><th data-key="path">File</th><th data-key="tagged">Tagged</th><th data-key="pdfua">PDF/UA</th>
@@ -207,11 +209,19 @@ const char kPageScript[] = R"js(
     this.render();
   };
 
-  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0]
+  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0,
+  //  PDF/UA declared by an untagged file]
   var files = data('verilune-files');
   // [folder, files, tagged, PDF/UA, PDF/A, failed]
   var folders = data('verilune-folders');
   var lowered = null;
+  // What the last column says of a file that has answers.
+  function note(r) {
+    var notes = [];
+    if (r[6]) notes.push(r[6] + ' declared, not tagged');
+    if (r[5]) notes.push('repaired');
+    return notes.join(' \u00b7 ');
+  }
 
   // Paths are shown below the folder all files share, so names stay in view.
   function commonFolder(paths) {
@@ -245,7 +255,7 @@ const char kPageScript[] = R"js(
       tagged: function (r) { return r[1]; },
       pdfua: function (r) { return r[2] === null ? '' : r[2]; },
       pdfa: function (r) { return r[3] === null ? '' : r[3]; },
-      reason: function (r) { return r[4] === null ? (r[5] ? 'repaired' : '') : r[4]; }
+      reason: function (r) { return r[4] === null ? note(r) : r[4]; }
     },
     draw: function (tr, r) {
       cell(tr, shown(r[0]), 'path').title = r[0];
@@ -260,7 +270,7 @@ const char kPageScript[] = R"js(
       cell(tr, r[1] ? 'Yes' : 'No', r[1] ? 'yes' : 'no');
       cell(tr, r[2] === null ? 'No' : r[2], r[2] === null ? 'none' : '');
       cell(tr, r[3] === null ? 'No' : r[3], r[3] === null ? 'none' : '');
-      cell(tr, r[5] ? 'repaired' : '', 'note');
+      cell(tr, note(r), 'note').title = note(r);
     }
   });
 
@@ -293,13 +303,14 @@ const char kPageScript[] = R"js(
     untagged: function (r) { return r[1] === 0; },
     pdfua: function (r) { return r[2] !== null; },
     pdfa: function (r) { return r[3] !== null; },
+    uanottagged: function (r) { return !!r[6]; },
     failed: function (r) { return r[1] < 0; }
   };
   function filePredicate() {
     var kind = kinds[byId('file-kind').value] || null;
     var q = byId('file-filter').value.trim().toLowerCase();
     if (!q) return kind;
-    if (!lowered) lowered = files.map(function (r) { return (r.slice(0, 5).join('\u0001') + (r[5] ? '\u0001repaired' : '')).toLowerCase(); });
+    if (!lowered) lowered = files.map(function (r) { return (r.slice(0, 5).join('\u0001') + '\u0001' + note(r)).toLowerCase(); });
     return function (r, i) { return (!kind || kind(r)) && lowered[i].indexOf(q) >= 0; };
   }
   function applyFileFilter() { fileTable.filter(filePredicate()); fileTable.render(); }

@@ -166,7 +166,8 @@ void HtmlReportWriter::Begin(const RunDescription& run) {
 
 void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   // Each file: [path, tagged (1, 0, or -1 without answers), PDF/UA, PDF/A,
-  // reason, repaired (1 or 0)], the declarations null when not identified.
+  // reason, repaired (1 or 0), PDF/UA declared by an untagged file], the
+  // declarations null when not identified.
   JsonWriter& w = state_->writer;
   state_->stream.Put('\n');
   w.StartArray();
@@ -182,6 +183,7 @@ void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
     WriteText(w, record.reason);
   }
   w.Int(record.repaired ? 1 : 0);
+  WriteOptionalText(w, record.pdfUaDeclaredNotTagged);
   w.EndArray();
 
   Counts& folder = folders_[Utf8Lossy(FolderOf(record.path, separators_))];
@@ -206,6 +208,18 @@ void HtmlReportWriter::WriteSummary(const ReportSummary& s, const RunEnd& end) {
   if (!end.complete) {
     html += "<p class=\"banner\" id=\"interrupted\" role=\"alert\">Interrupted after " +
             Grouped(end.filesSeen) + " of " + Grouped(end.filesTotal) + " files</p>";
+  }
+  if (!end.unreadFolders.empty()) {
+    // The files below them were neither checked nor counted: said before any count.
+    html += "<div class=\"banner\" id=\"unread-folders\" role=\"alert\"><p>" +
+            Grouped(static_cast<int64_t>(end.unreadFolders.size())) +
+            (end.unreadFolders.size() == 1 ? " folder" : " folders") +
+            " could not be read; the PDF files in them were not checked:</p><ul>";
+    for (const UnreadFolder& folder : end.unreadFolders) {
+      html += "<li><span class=\"path\">" + HtmlEscape(Utf8Lossy(folder.path)) +
+              "</span>: " + HtmlEscape(Utf8Lossy(folder.reason)) + "</li>";
+    }
+    html += "</ul></div>";
   }
   html += "<p class=\"when\">Started <time id=\"run-started\" datetime=\"" + HtmlEscape(started_) + "\">" +
           HtmlEscape(started_) + "</time> \xC2\xB7 took <span id=\"run-duration\">" +

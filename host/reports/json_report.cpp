@@ -74,6 +74,13 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
     w.Bool(record.tagged);
     w.Key("pdf_ua");
     WriteOptionalText(w, record.pdfUa);
+    // Present only then: what the untagged file declares, not counted.
+    if (record.pdfUaDeclaredNotTagged) {
+      w.Key("pdf_ua_note");
+      w.String(kDeclaredNotTagged);
+      w.Key("pdf_ua_declared");
+      WriteText(w, *record.pdfUaDeclaredNotTagged);
+    }
     w.Key("pdf_a");
     WriteOptionalText(w, record.pdfA);
   } else {
@@ -86,6 +93,17 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
 bool JsonReportWriter::Finish(const ReportSummary& summary, const RunEnd& end) {
   JsonWriter& w = state_->writer;
   state_->stream.Put('\n');
+  w.EndArray();
+  w.Key("unread_folders");
+  w.StartArray();
+  for (const UnreadFolder& folder : end.unreadFolders) {
+    state_->stream.Put('\n');
+    w.StartObject();
+    WritePathMembers(w, folder.path);
+    w.Key("reason");
+    WriteText(w, folder.reason);
+    w.EndObject();
+  }
   w.EndArray();
   w.Key("summary");
   w.StartObject();

@@ -25,6 +25,9 @@ struct FileRecord {
   std::string reason;
   // It opened only after the PDF library repaired it.
   bool repaired = false;
+  // Checked and not tagged, yet its metadata declares this PDF/UA: declared,
+  // not tagged, and so not counted.
+  std::optional<std::string> pdfUaDeclaredNotTagged = std::nullopt;
 };
 
 struct ReportSummary {
@@ -54,6 +57,15 @@ struct RunDescription {
   std::string started;
 };
 
+// How the reports show a file that declares PDF/UA and is not tagged.
+inline constexpr char kDeclaredNotTagged[] = "declared, not tagged";
+
+// A folder of the run that could not be read, with the system's reason.
+struct UnreadFolder {
+  std::string path;
+  std::string reason;
+};
+
 // How the run ended.
 struct RunEnd {
   // False when the user interrupted the run.
@@ -62,6 +74,8 @@ struct RunEnd {
   int64_t filesSeen = 0;
   int64_t filesTotal = 0;
   std::chrono::milliseconds duration{0};
+  // Folders whose PDF files the run could not see, in the order met.
+  std::vector<UnreadFolder> unreadFolders = {};
 };
 
 const char* SourceKindName(SourceKind kind);

@@ -28,12 +28,14 @@ void RunRecorder::BeginSource(std::filesystem::path csv, std::function<bool()> c
   processedBefore_ = summary_.processed;
 }
 
-void RunRecorder::FileSettled(const std::string& path, bool opened, const std::string& reason,
-                              bool repaired) {
+void RunRecorder::FileSettled(const std::string& path, bool opened, const std::string& reason, bool repaired,
+                              const std::optional<std::string>& pdfUaDeclared) {
   // Rows come only for documents that opened.
   settlingRepaired_ = repaired;
+  settlingPdfUa_ = pdfUaDeclared;
   const size_t rows = opened ? ReadRows() : 0;
   settlingRepaired_ = false;
+  settlingPdfUa_.reset();
   if (rows > 0) return;
   FileRecord record;
   record.path = path;
@@ -46,6 +48,10 @@ void RunRecorder::FileSettled(const std::string& path, bool opened, const std::s
 void RunRecorder::EndSource(bool csvWritten) {
   if (csvWritten) ReadRows();
   tail_.reset();
+}
+
+void RunRecorder::FolderUnread(const std::string& path, const std::string& reason) {
+  unreadFolders_.push_back({path, reason});
 }
 
 bool RunRecorder::Finish() {
@@ -62,6 +68,7 @@ bool RunRecorder::FinishInterrupted(int64_t seen, int64_t total) {
 
 bool RunRecorder::End(RunEnd end) {
   end.duration = std::chrono::duration_cast<std::chrono::milliseconds>(clock_().steady - started_.steady);
+  end.unreadFolders = unreadFolders_;
   bool ok = true;
   for (auto& writer : writers_) ok = writer->Finish(summary_, end) && ok;
   return ok;
@@ -93,6 +100,8 @@ void RunRecorder::TakeRow(const CsvRecord& row) {
     record.tagged = row.fields[contract::kCsvTagged] == contract::kYes;
     record.pdfUa = Declared(row.fields[contract::kCsvPdfUa]);
     record.pdfA = Declared(row.fields[contract::kCsvPdfA]);
+    // The plug-in answers "No" for an untagged file whatever it declares.
+    if (!record.tagged) record.pdfUaDeclaredNotTagged = settlingPdfUa_;
   }
   Emit(record, &row);
 }

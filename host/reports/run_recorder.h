@@ -36,8 +36,12 @@ class RunRecorder {
   void BeginSource(std::filesystem::path csv, std::function<bool()> csvReady);
   // The host's record of one file settled: `opened` when the host opened it;
   // `reason` why it failed (empty when nothing failed); `repaired` when the
-  // PDF library repaired it on open.
-  void FileSettled(const std::string& path, bool opened, const std::string& reason, bool repaired = false);
+  // PDF library repaired it on open; `pdfUaDeclared` what its metadata
+  // declares of PDF/UA, tagged or not.
+  void FileSettled(const std::string& path, bool opened, const std::string& reason, bool repaired = false,
+                   const std::optional<std::string>& pdfUaDeclared = std::nullopt);
+  // A folder of the run could not be read: the reports name it at the end.
+  void FolderUnread(const std::string& path, const std::string& reason);
   // `csvWritten` false: the plug-in did not create its report, so nothing it
   // checked in this source was reported.
   void EndSource(bool csvWritten);
@@ -61,8 +65,11 @@ class RunRecorder {
   std::unique_ptr<CsvFileTail> tail_;
   std::function<bool()> csvReady_;
   bool headerSeen_ = false;
-  // Whether the file whose rows are being read was repaired on open.
+  // Whether the file whose rows are being read was repaired on open, and
+  // what its metadata declares of PDF/UA.
   bool settlingRepaired_ = false;
+  std::optional<std::string> settlingPdfUa_;
+  std::vector<UnreadFolder> unreadFolders_;
   ReportSummary summary_;
   // The files of the sources before the one in hand.
   int64_t processedBefore_ = 0;

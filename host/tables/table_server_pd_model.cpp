@@ -1,5 +1,6 @@
 // The PDModel table: opening and closing documents, as the open journal records.
 #include "host/tables/table_server_impl.h"
+#include "host/tables/xmp_declaration.h"
 
 namespace host::tables {
 namespace {
@@ -41,9 +42,12 @@ void DocClose(ASErrorCode* error, PDDoc doc) {
     s.docs.erase(Live(s.docs, doc));
     if (s.examined == doc) s.examined = nullptr;
     const std::unique_ptr<PDDocOpaque> closed(doc);
-    if (s.journal != nullptr)
-      s.journal->Closed(closed->recordPath, closed->firstError, closed->firstReason,
-                        closed->doc != nullptr && closed->doc->Repaired());
+    if (s.journal == nullptr) return 0;
+    // Read from the text the plug-in was served: only what it read is told.
+    std::optional<std::string> pdfUa;
+    if (closed->metadataText) pdfUa = DeclaredPdfUa(*closed->metadataText);
+    s.journal->Closed(closed->recordPath, closed->firstError, closed->firstReason,
+                      closed->doc != nullptr && closed->doc->Repaired(), pdfUa);
     return 0;
   });
 }

@@ -81,7 +81,8 @@ TEST_F(VeriluneCliTest, ARememberedFolderThatIsGoneIsTold) {
   const fs::path folder = verilune_.scratch() / "gone";
   fs::create_directories(folder);
   const fs::path report = verilune_.scratch() / "r.csv";
-  ASSERT_EQ(verilune_.Run({folder.string(), "--csv", report.string()}).exitCode, 0);
+  // Nothing to check in it yet: only remembered.
+  ASSERT_EQ(verilune_.Run({folder.string(), "--csv", report.string()}).exitCode, 4);
   fs::remove(folder);
   fs::remove(report);
   const testing_support::CapturedRun run = verilune_.Run({"--csv", report.string()});

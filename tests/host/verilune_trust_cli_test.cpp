@@ -140,11 +140,12 @@ TEST_F(VeriluneTrustTest, AFolderWithoutPdfFilesSaysSoAndPointsToItsSubfolders) 
   const fs::path empty = FolderWith("empty", {});
   const fs::path nested = FolderWith("nested", {{"deep/er/a.pdf", "tagged.pdf"}});
   const fs::path csv = verilune_.scratch() / "none.csv";
+  // Nothing to check is a status of its own, for a pipeline pointed at the wrong folder.
   testing_support::CapturedRun run = verilune_.Run({"--folder", empty.string(), "--csv", csv.string()});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.err, "verilune: no PDF files in '" + empty.string() + "'\n");
   run = verilune_.Run({"--folder", nested.string(), "--csv", csv.string()});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.err, "verilune: no PDF files in '" + nested.string() +
                          "'\nverilune: its subfolders hold PDF files: add --recursive to check them\n");
   run = verilune_.Run({"--folder", nested.string(), "-r", "--csv", csv.string()});

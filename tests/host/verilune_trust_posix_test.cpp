@@ -219,9 +219,22 @@ TEST_F(VeriluneTrustPosixTest, OpenOpensThePageElseTheCsvAndWarnsWhenNothingCanO
        "xdg-open: no method available for opening\n" + noOpener(html)},
       {nullptr, {file, "--html", html.string(), "--open"}, "", noOpener(html)},
       // The plug-in opens the CSV report it writes itself; the host warns
-      // when no opener is on the search path.
+      // when no opener is on the search path, or the one started fails.
       {note.c_str(), {"--folder", folder.string(), "--csv", csv.string(), "--open"}, csv.string() + "\n", ""},
       {nullptr, {"--folder", folder.string(), "--csv", csv.string(), "--open"}, "", noOpener(csv)},
+      {fail.c_str(),
+       {"--folder", folder.string(), "--csv", csv.string(), "--open"},
+       "",
+       "xdg-open: no method available for opening\n" + noOpener(csv)},
+      {fail.c_str(),
+       {file, "--csv", csv.string(), "--open"},
+       "",
+       "xdg-open: no method available for opening\n" + noOpener(csv)},
+      // Quiet, a warning is no error.
+      {fail.c_str(),
+       {file, "--html", html.string(), "--open", "-q"},
+       "",
+       "xdg-open: no method available for opening\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2] + " " + c.args.back());
@@ -396,6 +409,45 @@ TEST_F(VeriluneTrustPosixTest, TheDamagedSetConfinedNamesEachFailedFileOnce) {
     ++named;
   }
   EXPECT_EQ(named, failed) << run.err;
+}
+
+// On a terminal: the progress line by default, none with --no-progress, and
+// nothing at all quiet; verbose, a line for each file on the terminal.
+TEST_F(VeriluneTrustPosixTest, QuietVerboseAndNoProgressOnATerminal) {
+  const fs::path folder = ManyFiles(40);
+  const fs::path csv = verilune_.scratch() / "r.csv";
+  const std::string summary =
+      "CSV export completed successfully!\nProcessing complete.\nFiles processed: 40\nTagged: 40\n"
+      "PDF/UA compliant: 0\nPDF/A compliant: 0\nFailed to open: 0\n";
+  struct Case {
+    const char* option;
+    bool progress;    // a progress line drawn on the terminal
+    long checked;     // lines naming a checked file
+    bool summarised;  // the summary on standard output
+  };
+  const Case cases[] = {
+      {"--recursive", true, 0, true}, {"--no-progress", false, 0, true},
+      {"-q", false, 0, false},        {"--quiet", false, 0, false},
+      {"-v", true, 40, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const TerminalRun run = RunOnTerminal({c.option, "--folder", folder.string(), "--csv", csv.string()},
+                                          false, verilune_.scratch());
+    EXPECT_EQ(run.exitCode, 0);
+    // Drawn from the line's start, at least once before the first file.
+    EXPECT_EQ(run.screen.find("\r[") != std::string::npos, c.progress) << run.screen;
+    long checked = 0;
+    for (size_t at = run.screen.find("verilune: checked '" + folder.string() + "/"); at != std::string::npos;
+         at = run.screen.find("verilune: checked '", at + 1))
+      ++checked;
+    EXPECT_EQ(checked, c.checked) << run.screen;
+    if (!c.progress && c.checked == 0) {
+      EXPECT_EQ(run.screen, "");
+    }
+    EXPECT_EQ(run.other, c.summarised ? summary : "");
+    EXPECT_EQ(Lines(ReadFile(csv)), 41);
+  }
 }
 
 }  // namespace

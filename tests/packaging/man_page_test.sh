@@ -38,18 +38,26 @@ section() { awk -v heading=".SH $1" '/^\.SH / { inside = ($0 == heading) } insid
 
 # Every exit status the program gives has its entry, and no other.
 statuses=$(section '"EXIT STATUS"' | awk 'tag { print $2 } { tag = ($0 == ".TP") }' | paste -sd ' ')
-[ "$statuses" = "0 1 2 130 143" ] || fail "EXIT STATUS lists '$statuses', not '0 1 2 130 143'"
+[ "$statuses" = "0 1 2 3 4 130 143" ] || fail "EXIT STATUS lists '$statuses', not '0 1 2 3 4 130 143'"
 
-# The examples run the program with options it has.
-examples=$(section EXAMPLES | awk 'tag { print } { tag = ($0 == ".TP") }')
-[ "$(grep -c '^\.B verilune' <<<"$examples")" -ge 3 ] || fail "EXAMPLES has fewer than three commands"
+# The examples --help ends with are in the page's EXAMPLES (set in the
+# page's own form there), and each example runs the program with options it
+# has (short ones given together taken one by one).
+help_examples=$("$program" --help | awk '/^Examples:$/ { inside = 1; next } inside && /^  verilune / { sub(/^  /, ""); print }')
+[ "$(grep -c . <<<"$help_examples")" -eq 3 ] || fail "--help does not end with three examples"
+examples=$(section EXAMPLES | awk 'tag && /^\.B verilune/ { sub(/^\.B /, ""); print } { tag = ($0 == ".TP") }')
+while IFS= read -r example; do
+  grep -qxF -- "$example" <<<"$examples" || fail "EXAMPLES lacks --help's example '$example'"
+done <<<"$help_examples"
+[ "$(grep -c 'verilune' <<<"$examples")" -ge 6 ] || fail "EXAMPLES has fewer commands than --help's and the page's own"
 while IFS= read -r option; do
   help_options "$program" | grep -qxF -- "$option" || fail "EXAMPLES uses $option, which --help does not name"
-done < <(grep -oE -- '(^| )--?[a-zA-Z][a-z0-9-]*' <<<"$examples" | tr -d ' ' | sort -u)
+done < <(grep -oE -- '(^| )--?[a-zA-Z][a-z0-9-]*' <<<"$examples" | tr -d ' ' |
+  sed -E '/^-[a-zA-Z]{2,}$/ { s/^-//; s/(.)/-\1\n/g; s/\n$// }' | sort -u)
 
 # What the answers mean, as --help says it.
 joined=$(tr '\n' ' ' <<<"$source_text")
-for said in 'validate nothing' 'unless the file is also tagged' '"repaired"'; do
+for said in 'validate nothing' 'unless the file is also tagged' '"declared, not tagged"' '"repaired"'; do
   grep -qF -- "$said" <<<"$joined" || fail "the man page does not say $said"
 done
 

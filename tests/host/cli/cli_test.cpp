@@ -304,6 +304,11 @@ TEST(CliMessagesTest, RoutesEveryMessageOfThePlugin) {
   }
   EXPECT_EQ(Worse(kExitFailure, kExitUsage), kExitUsage);
   EXPECT_EQ(Worse(kExitFailure, kExitSuccess), kExitFailure);
+  // A failed file outranks a folder with nothing to check, whichever came first.
+  EXPECT_EQ(Worse(kExitNoFiles, kExitFailure), kExitFailure);
+  EXPECT_EQ(Worse(kExitFailure, kExitNoFiles), kExitFailure);
+  EXPECT_EQ(Worse(kExitSuccess, kExitNoFiles), kExitNoFiles);
+  EXPECT_EQ(Worse(kExitNoFiles, kExitSuccess), kExitNoFiles);
 }
 
 TEST(ProgressLineTest, RendersAndClearsOnlyWhenEnabled) {

@@ -138,11 +138,20 @@ TEST_F(ReportsPosixTest, TheSamplesPage) {
   EXPECT_EQ(TextOf(dom, "files-base"), "Paths below " + InstalledSamples().string() + "/");
   std::vector<std::string> paths = FirstCells(rows);
   EXPECT_NE(std::find(paths.begin(), paths.end(), "archive/older/pdfa-1b.pdf"), paths.end());
-  // The file the PDF library repaired on open is marked, and only it.
+  // The file the PDF library repaired on open is marked, and the untagged
+  // one that declares PDF/UA says so; no other has a note.
   for (const DrawnRow& r : rows) {
     if (r.firstCell.starts_with("problems/damaged") || r.firstCell.starts_with("problems/password")) continue;
-    EXPECT_EQ(r.lastCell, r.firstCell == "problems/repaired-xref.pdf" ? "repaired" : "") << r.firstCell;
+    const std::string note = r.firstCell == "problems/repaired-xref.pdf" ? "repaired"
+                             : r.firstCell == "accessible/UNTAGGED-CLAIMS-UA.PDF"
+                                 ? "PDF/UA-1 declared, not tagged"
+                                 : "";
+    EXPECT_EQ(r.lastCell, note) << r.firstCell;
   }
+  dom = Dom(page, "filter=uanottagged");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 1 of 12 files");
+  EXPECT_EQ(FirstCells(RowsOf(dom, "files-table")),
+            std::vector<std::string>{"accessible/UNTAGGED-CLAIMS-UA.PDF"});
 
   // Sorting: files by path, down; folders by their share of failures, down.
   dom = Dom(page, "sort=path:desc&fsort=failed:desc");
@@ -319,6 +328,72 @@ TEST_F(ReportsPosixTest, ThePagesSmallFaultsAreMended) {
                                               : "Showing 2002 of 2002 files")
         << fragment;
   }
+}
+
+// Folders the run could not read stand above the counts, each with the
+// system's reason; an untagged file declaring PDF/UA says so in the last
+// column and has a filter of its own, and is not counted as PDF/UA.
+TEST_F(ReportsPosixTest, UnreadFoldersAndDeclaredNotTaggedAreShown) {
+  const fs::path page = verilune_.scratch() / "unread.html";
+  {
+    std::string error;
+    reports::HtmlReportWriter writer(reports::ReportOutput::Open(page.string(), &error), "/");
+    writer.Begin({"verilune",
+                  "test",
+                  {{reports::SourceKind::kFolder, "/docs"}},
+                  true,
+                  false,
+                  "2026-12-14T11:37:41+01:00"});
+    reports::ReportSummary summary;
+    auto add = [&](const std::string& path, bool tagged, std::optional<std::string> ua,
+                   std::optional<std::string> declared, bool repaired) {
+      reports::FileRecord r;
+      r.path = path;
+      r.opened = true;
+      r.checked = true;
+      r.tagged = tagged;
+      r.pdfUa = std::move(ua);
+      r.pdfUaDeclaredNotTagged = std::move(declared);
+      r.repaired = repaired;
+      summary.Add(r);
+      writer.Add(r, nullptr);
+    };
+    add("/docs/a.pdf", true, "PDF/UA-1", std::nullopt, false);
+    add("/docs/b.pdf", false, std::nullopt, "PDF/UA-1", false);
+    add("/docs/c.pdf", false, std::nullopt, "PDF/UA-2", true);
+    add("/docs/d.pdf", false, std::nullopt, std::nullopt, false);
+    reports::RunEnd end;
+    end.unreadFolders = {{"/docs/locked", "Permission denied"}, {"/docs/<deep>", "File name too long"}};
+    ASSERT_TRUE(writer.Finish(summary, end));
+  }
+  std::string dom = Dom(page);
+  const size_t banner = dom.find("id=\"unread-folders\"");
+  ASSERT_NE(banner, std::string::npos) << dom;
+  EXPECT_LT(banner, dom.find("id=\"count-processed\"")) << "said before the counts";
+  EXPECT_NE(
+      dom.find("<p>2 folders could not be read; the PDF files in them were not checked:</p><ul><li><span "
+               "class=\"path\">/docs/locked</span>: Permission denied</li><li><span "
+               "class=\"path\">/docs/&lt;deep&gt;</span>: File name too long</li></ul>"),
+      std::string::npos)
+      << dom.substr(banner, 600);
+  EXPECT_EQ(CountOf(dom, "count-pdfua"), "1");
+  std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].lastCell, "");
+  EXPECT_EQ(rows[1].lastCell, "PDF/UA-1 declared, not tagged");
+  EXPECT_EQ(rows[2].lastCell, "PDF/UA-2 declared, not tagged \xC2\xB7 repaired");
+  EXPECT_EQ(rows[3].lastCell, "");
+
+  dom = Dom(page, "filter=uanottagged");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 2 of 4 files");
+  EXPECT_EQ(FirstCells(RowsOf(dom, "files-table")), (std::vector<std::string>{"b.pdf", "c.pdf"}));
+  dom = Dom(page, "q=not%20tagged");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 2 of 4 files");
+
+  const fs::path shot = ArtifactsFolder() / "reports-unread-folders-page.png";
+  fs::remove(shot);
+  Chromium(page, {}, {"--screenshot=" + shot.string(), "--window-size=1280,1000", "--hide-scrollbars"});
+  EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
 }
 
 TEST_F(ReportsPosixTest, APathThatIsNotUtf8KeepsItsBytes) {
