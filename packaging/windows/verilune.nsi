@@ -203,7 +203,7 @@ Function PlacePlugIns
   Pop $R0
 FunctionEnd
 
-Section "${PRODUCT} program and samples" SecProgram
+Section "Program and samples" SecProgram
   SectionIn RO
   SetShellVarContext all
   SetOutPath "$INSTDIR"
@@ -239,12 +239,12 @@ Section "${PRODUCT} program and samples" SecProgram
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-Section "Plug-in for Adobe Acrobat" SecAcrobat
+Section "Adobe Acrobat" SecAcrobat
   Push "Acrobat"
   Call PlacePlugIns
 SectionEnd
 
-Section "Plug-in for Adobe Acrobat Reader" SecReader
+Section "Adobe Acrobat Reader" SecReader
   Push "Reader"
   Call PlacePlugIns
 SectionEnd
@@ -255,7 +255,7 @@ Section "-Size"
   !insertmacro Log "Registered ${PRODUCT} ${VERSION} in Add or Remove Programs"
 SectionEnd
 
-Section "un.${PRODUCT} program and plug-in" SecUnProgram
+Section "un.Program and plug-in" SecUnProgram
   SectionIn RO
   SetShellVarContext all
   StrCpy $LogPath "$TEMP\verilune-uninstall.log"
@@ -326,11 +326,11 @@ FunctionEnd
 
 ; The section of one product: ticked with the folders it will go into, or
 ; greyed out when none was found.
-!macro OfferHost SECTION INI_SECTION LABEL TEXT_VAR
+!macro OfferHost SECTION INI_SECTION LABEL SHORT_LABEL TEXT_VAR
   ReadINIStr $0 "${HOSTS_INI}" ${INI_SECTION} "Count"
   ${If} $0 = 0
     SectionSetFlags ${SECTION} ${SF_RO}
-    SectionSetText ${SECTION} "Plug-in for ${LABEL} (not found)"
+    SectionSetText ${SECTION} "${SHORT_LABEL}: not found"
     StrCpy ${TEXT_VAR} "${LABEL} was not found on this computer."
   ${Else}
     StrCpy ${TEXT_VAR} "Copies ${MODULE} and ${BROKER} into:"
@@ -353,8 +353,8 @@ Function .onInit
   Push "Acrobat Reader"
   Push "Reader"
   Call FindHostFolders
-  !insertmacro OfferHost ${SecAcrobat} "Acrobat" "Adobe Acrobat" $AcrobatText
-  !insertmacro OfferHost ${SecReader} "Reader" "Adobe Acrobat Reader" $ReaderText
+  !insertmacro OfferHost ${SecAcrobat} "Acrobat" "Adobe Acrobat" "Adobe Acrobat" $AcrobatText
+  !insertmacro OfferHost ${SecReader} "Reader" "Adobe Acrobat Reader" "Acrobat Reader" $ReaderText
 FunctionEnd
 
 Function un.onInit
