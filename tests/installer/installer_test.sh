@@ -143,7 +143,13 @@ check_program_runs() {
   local rc=0
   timeout 300 "$WINE" "$program_win\\verilune.exe" --folder "$program_win\\samples" --recursive \
     --csv 'C:\report.csv' </dev/null >"$work/run.out" 2>&1 || rc=$?
-  check "verilune.exe ran (exit $rc: 0, or 1 for the samples that do not open)" test "$rc" -le 1
+  # Two samples are made not to open (damaged, password): the run says so
+  # and exits 1, having checked every sample.
+  check "verilune.exe checked the samples (exit $rc)" test "$rc" -eq 1
+  local pdfs
+  pdfs=$(find "$samples" -type f -iname '*.pdf' | wc -l)
+  check "it processed all $pdfs sample PDFs" grep -qxF "Files processed: $pdfs" <(tr -d '\r' <"$work/run.out")
+  check "two did not open" grep -qxF "Failed to open: 2" <(tr -d '\r' <"$work/run.out")
   local report=$drive/report.csv
   check "its report has the header" grep -qxF 'File Path,Tagged Status,PDF/UA Compliance,PDF/A Compliance' \
     <(tr -d '\r' <"$report")
@@ -191,12 +197,15 @@ case $mode in
     check "nothing went where the older Acrobat was recorded" test ! -e "$drive/Program Files (x86)/Adobe"
     check_program_runs
     rm -f "$drive/report.csv"
+    # The run remembered its folder: the settings as the user now has them.
+    settings=$(reg_query "$settings_key")
+    check "the run's settings are remembered" grep -qF 'Verilune\samples' <<<"$settings"
 
     uninstall
     check_removed "$program"
     check "Acrobat's plug-ins folder is empty again" test -z "$(ls -A "$acrobat")"
     check "Reader's plug-ins folder is empty again" test -z "$(ls -A "$reader")"
-    check "the user's settings are kept" grep -qF 'C:\Reports\In' <<<"$(reg_query "$settings_key")"
+    check "the user's settings are kept as they were" test "$(reg_query "$settings_key")" = "$settings"
     ;;
 
   upgrade)
@@ -217,6 +226,8 @@ case $mode in
     wine_run "$setup" /S || rc=$?
     check "the install over it exits 0 (exit $rc)" test "$rc" -eq 0
     check_installed "$program"
+    check "the user's settings are as they were" \
+      test "$(reg_query "$settings_key" | grep -c -e 'C:\\Reports\\In' -e 'ShowInAlert    REG_DWORD    0x0')" = 2
     check "the uninstall entry is as the first install left it" \
       test "$(reg_query "$uninstall_key" | grep -v EstimatedSize)" = "$first"
     check "nothing went under Program Files" test ! -e "$drive/Program Files/Verilune"
