@@ -87,12 +87,14 @@ Windows Registry Editor Version 5.00
 "FolderPath"="C:\\Reports\\In"
 "ShowInAlert"=dword:00000000
 EOF
-  wine_run reg import 'Z:'"$(printf '%s' "$work/hosts.reg" | tr / '\\')" >/dev/null 2>&1
+  local file=$work/hosts.reg
+  wine_run reg import "Z:${file//\//\\}" >/dev/null 2>&1
 }
 
 reg_query() { "$WINE" reg query "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # `reg query KEY` answers with its values, or fails when the key is gone.
 key_exists() { timeout 60 "$WINE" reg query "$1" </dev/null >/dev/null 2>&1; }
+key_absent() { ! key_exists "$1"; }
 
 # Names of the files under a folder, one per line, sorted.
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
@@ -115,7 +117,7 @@ check_installed() {
   check "the broker beside it is the 32-bit one" cmp -s "$acrobat/VantrelBroker.exe" "$broker_i686"
   check "Reader's plug-ins folder holds the plug-in" test -f "$reader/VANTVerilune.api"
   check "the Start menu has one Verilune entry" \
-    test "$(cd "$start_menu" && ls -d ./*erilune* | xargs -n1 basename)" = Verilune.lnk
+    test "$(find "$start_menu" -maxdepth 1 -iname '*verilune*' -printf '%f\n')" = Verilune.lnk
 
   values=$(reg_query "$uninstall_key")
   local name data
@@ -173,7 +175,7 @@ uninstall() {
 check_removed() {
   local program=$1
   check "the program's folder is gone" test ! -e "$program"
-  check "the uninstall key is gone" eval '! key_exists "$uninstall_key"'
+  check "the uninstall key is gone" key_absent "$uninstall_key"
   check "the Start-menu entry is gone" test ! -e "$start_menu/Verilune.lnk"
   check "the uninstall log says what it removed" \
     grep -qF 'Removed C:\Program Files\Adobe\Acrobat DC\Acrobat\plug_ins\VANTVerilune.api' \
@@ -240,7 +242,7 @@ case $mode in
     check "Acrobat's plug-ins folder is empty again" test -z "$(ls -A "$acrobat")"
     check "Reader's folder keeps the other plug-in and its broker" \
       test "$(listing "$reader")" = "$(printf '%s\n' VANTOther.api VantrelBroker.exe)"
-    check "the settings the user asked to remove are gone" eval '! key_exists "HKCU\Software\Vantrel\VANTVerilune.INI"'
+    check "the settings the user asked to remove are gone" key_absent 'HKCU\Software\Vantrel\VANTVerilune.INI'
     check "the other plug-in's settings are kept" grep -qF yes <<<"$(reg_query 'HKCU\Software\Vantrel\VANTOther.INI\Other')"
     ;;
 
