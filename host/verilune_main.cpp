@@ -19,12 +19,16 @@
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/cli_reports.h"
+#include "host/cli/list_options.h"
 #include "host/cli/command_line.h"
 #include "host/cli/report_opener.h"
+#include "host/cli/require_policy.h"
 #include "host/cli/run_interrupt.h"
+#include "host/cli/source_plan.h"
 #include "host/cli/system_reasons.h"
 #include "host/cli/terminal_text.h"
 #include "host/confine/confinement.h"
+#include "host/reports/requirements.h"
 #include "host/gui/window_entry.h"
 #include "platform/module_file_name.h"
 
@@ -99,7 +103,13 @@ std::optional<std::string> LinkedReport(const host::RunRequest& options) {
   return std::nullopt;
 }
 
-int Run(const host::RunRequest& options) {
+// The given sources that left nothing to check, as a folder without PDF
+// files says so.
+void ExplainEmpty(const host::SourcePlan& plan) {
+  for (const std::string& source : plan.empty) host::PrintLine(stderr, "verilune: no PDF files in '" + source + "'");
+}
+
+int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = platform::ProgramFilePath().parent_path();
   std::string chosen = options.pluginsDir;
@@ -114,12 +124,29 @@ int Run(const host::RunRequest& options) {
   }
   // Created before any confinement: the host's own reports need no grant.
   host::CliReports reports(options);
+  reports.Describe(plan.described);
+  // Every file's verdict is named once, as the reports record it.
+  std::optional<host::CliDriver> driver;
+  int64_t unmetAnswered = 0;
+  if (!options.requirements.empty()) {
+    reports.OnRecord([&driver](const reports::FileRecord& record) {
+      if (record.unmet && !record.unmet->empty() && driver) driver->Announce(host::UnmetLine(record));
+    });
+  }
   if (std::string error; !reports.Open(VERILUNE_VERSION, &error)) return Failure(error);
   std::FILE* const information = reports.informationStream();
+  // Nothing to run: the list named no path, or every file was left out. The
+  // dialog is not opened, which would rerun what it remembered.
+  if (host::NeedsPlan(options) && options.sources.empty()) {
+    if (std::string error; !reports.Finish(&error)) return Failure(error);
+    if (reports.holdsInformation())
+      host::PrintLine(information, host::CliReports::SummaryText(reports.summary()));
+    ExplainEmpty(plan);
+    return host::kExitSuccess;
+  }
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded. Each source
   // gets a fresh one.
-  std::optional<host::CliDriver> driver;
   driver.emplace(reports.SourceOptions(0), information, stderr, host::StandardErrorIsTerminal());
   const fs::path brokerFolder = host::BrokerFolder(programFolder);
   // The user's CSV file the plug-in writes itself; none when the host writes
@@ -214,6 +241,22 @@ int Run(const host::RunRequest& options) {
     app.opens().Settle();
     reports.EndSource(*driver);
     status = host::Worse(status, driver->status());
+    // Without a report the answers are the plug-in's message's.
+    if (!options.requirements.empty() && !host::WantsReport(options)) {
+      for (const std::string& message : driver->messages()) {
+        std::optional<reports::FileRecord> record = host::RecordFromResult(message, one.path);
+        if (!record) continue;
+        std::vector<reports::Requirement> requirements;
+        for (const std::string& name : options.requirements) {
+          if (auto requirement = reports::ParseRequirement(name)) requirements.push_back(*requirement);
+        }
+        record->unmet = reports::UnmetRequirements(requirements, *record);
+        if (record->unmet && !record->unmet->empty()) {
+          ++unmetAnswered;
+          driver->Announce(host::UnmetLine(*record));
+        }
+      }
+    }
     if (one.source == host::RunSource::kFile && host::WantsReport(one) && status == host::kExitSuccess &&
         (reports.summary().failed > failedBefore || (pluginWritesCsv && !ReportHasRows(options.csv)))) {
       // The journal named it with its reason, unless the plug-in never got as
@@ -230,6 +273,10 @@ int Run(const host::RunRequest& options) {
     std::fflush(information);
   }
   if (reports.summary().failed > 0) status = host::Worse(status, host::kExitFailure);
+  ExplainEmpty(plan);
+  // A file that failed, or a run that did not start, says more than a file
+  // that does not meet a requirement.
+  if (status == host::kExitSuccess && reports.summary().unmet + unmetAnswered > 0) status = host::kExitUnmet;
   // A run that did not start wrote nothing worth opening.
   if (const std::string page = reports.ReportToOpen(); !page.empty() && status != host::kExitUsage) {
     if (!host::OpenReport(page)) host::PrintLine(stderr, NoOpenerWarning(page));
@@ -254,8 +301,16 @@ int main(int argc, char** argv) {
   if (const std::string error = host::CheckBarePaths(parse); !error.empty()) return UsageError(error);
   if (const std::string error = host::CheckSourcePaths(parse.options); !error.empty())
     return UsageError(error);
+  // A list read and folders walked into the runs that check just their files.
+  host::RunRequest options = parse.options;
+  host::SourcePlan plan;
+  if (host::NeedsPlan(options)) {
+    if (std::string error; !host::PlanSources(options, &plan, &error)) return UsageError(error);
+    options.sources = plan.runs;
+    options.source = options.sources.empty() ? host::RunSource::kRemembered : options.sources[0].source;
+    options.path = options.sources.empty() ? std::string() : options.sources[0].path;
+  }
   // Before anything loads or is confined: nothing is written or changed.
-  if (const std::string error = host::CheckReportPath(parse.options); !error.empty())
-    return UsageError(error);
-  return Run(parse.options);
+  if (const std::string error = host::CheckReportPath(options); !error.empty()) return UsageError(error);
+  return Run(options, plan);
 }

@@ -5,7 +5,8 @@
 
 namespace host {
 
-enum ExitStatus : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+// kExitUnmet: every file was checked, and one does not meet a requirement.
+enum ExitStatus : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2, kExitUnmet = 3 };
 
 // The exit status of a run whose messages called for `a` and `b`: usage
 // outranks failure, failure outranks success.

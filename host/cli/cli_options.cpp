@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/app/utf8_path.h"
+#include "host/cli/list_options.h"
 
 namespace host {
 namespace {
@@ -82,6 +83,11 @@ const OptionRow kSourceRows[] = {
      [](ParseState& s, const std::string&, const std::string& v) {
        s.SetSource(RunSource::kActive, Absolute(v));
      }},
+    {nullptr, "--files-from", "FILE",
+     "check the files FILE lists ('-': standard input), one\n"
+     "path a line, in its order; a path that names no file\n"
+     "fails, named\n",
+     [](ParseState& s, const std::string&, const std::string& v) { s.parse.error = AddFileList(Options(s), v); }},
 };
 
 const OptionRow kOptionRows[] = {
@@ -89,6 +95,19 @@ const OptionRow kOptionRows[] = {
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = true; }},
     {nullptr, "--no-recursive", nullptr, "leave them out, also when the dialog remembered them\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = false; }},
+    {"-0", "--null", nullptr, "the list's paths each end in a NUL character, not a line end\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).nulSeparated = true; }},
+    {nullptr, "--exclude", "GLOB",
+     "leave out of a folder's walk each file and subfolder whose\n"
+     "path below the folder matches GLOB (*, ?, **, [...]; one\n"
+     "without '/' matches a name at any depth); repeatable\n",
+     [](ParseState& s, const std::string&, const std::string& v) { s.parse.error = AddExclude(Options(s), v); }},
+    {nullptr, "--require", "WHAT",
+     "end with status 3 unless every file checked declares WHAT:\n"
+     "tagged, pdf-ua (any part), pdf-ua-1, pdf-ua-2, pdf-a (any),\n"
+     "pdf-a-2 (that part, any level), pdf-a-2b (that part and\n"
+     "level); repeatable, each must hold\n",
+     [](ParseState& s, const std::string&, const std::string& v) { s.parse.error = AddRequirement(Options(s), v); }},
     {"-o", "--csv", "FILE",
      "write the results to the CSV report FILE; without a\n"
      "report a single file or the active document is answered\n"
@@ -258,11 +277,13 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   const int toStandardOutput = (o.csv == "-") + (o.json == "-") + (o.html == "-");
   bool active = false;
   for (const RunSourceChoice& choice : o.sources) active = active || choice.source == RunSource::kActive;
-  if (toStandardOutput > 1) {
+  if (std::string lists = CheckListOptions(o); !lists.empty()) {
+    error = lists;
+  } else if (toStandardOutput > 1) {
     error = "only one report can go to standard output ('-')";
   } else if (state.sources > 1 && active) {
     error = "--active checks the one document it opens: give no other source";
-  } else if (state.sources > 1 && !WantsReport(o)) {
+  } else if (state.sources > 1 && !WantsReport(o) && !OnlyFiles(o)) {
     error = "several sources go into one report: name it with --csv, --json or --html";
   } else if (o.open.value_or(false) && WantsReport(o) && (o.html.empty() || o.html == "-") &&
              (o.csv.empty() || o.csv == "-")) {

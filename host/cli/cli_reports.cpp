@@ -46,14 +46,16 @@ CliReports::CliReports(const RunRequest& options) : options_(options) {
   const bool csvReadable =
       !options.csv.empty() && options.csv != "-" && (!fs::exists(csv, ec) || fs::is_regular_file(csv, ec));
   const bool hostReports = !options.json.empty() || !options.html.empty();
+  // Requirements judge every file from the rows read back.
+  const bool judged = !options.requirements.empty();
   spooled_ = WantsReport(options) && (options.sources.size() > 1 || options.csv.empty() ||
-                                      options.csv == "-" || (!csvReadable && hostReports));
+                                      options.csv == "-" || (!csvReadable && (hostReports || judged)));
   // With the plug-in's CSV alone, only a single file's failure needs the
   // record (a folder's summary tells its own).
   bool singleFile = false;
   for (const RunSourceChoice& choice : options.sources)
     singleFile = singleFile || choice.source == RunSource::kFile;
-  recording_ = spooled_ || (csvReadable && (hostReports || singleFile));
+  recording_ = spooled_ || (csvReadable && (hostReports || singleFile || judged));
 }
 
 CliReports::~CliReports() {
@@ -93,12 +95,19 @@ bool CliReports::Open(const std::string& version, std::string* error) {
     }
   }
   recorder_ = std::make_unique<reports::RunRecorder>(std::move(writers));
+  if (heard_) recorder_->OnRecord(heard_);
   reports::RunDescription run;
   run.tool = "verilune";
   run.version = version;
   if (options_.sources.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
-  for (const RunSourceChoice& choice : options_.sources)
-    run.sources.push_back({KindOf(choice.source), choice.path});
+  if (!described_.empty()) {
+    run.sources = described_;
+  } else {
+    for (const RunSourceChoice& choice : options_.sources)
+      run.sources.push_back({KindOf(choice.source), choice.path});
+  }
+  run.requirements = options_.requirements;
+  run.excludes = options_.excludes;
   run.recursive = options_.recursive.value_or(false);
   run.protectedMode = options_.protectedMode;
   recorder_->Begin(run);

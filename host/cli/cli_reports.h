@@ -11,6 +11,7 @@
 #define HOST_CLI_CLI_REPORTS_H_
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ class CliReports {
 
   // Creates the host's own reports; false with `error` for the user.
   bool Open(const std::string& version, std::string* error);
+  // How the reports name the sources, when not as the runs (a list of files
+  // as one); before Open.
+  void Describe(std::vector<reports::RunSource> sources) { described_ = std::move(sources); }
+  // Hears of each file recorded, judged against the run's requirements.
+  void OnRecord(std::function<void(const reports::FileRecord&)> heard) { heard_ = std::move(heard); }
 
   // The options for the `index`-th source's run through the dialog.
   RunRequest SourceOptions(size_t index) const;
@@ -65,6 +71,8 @@ class CliReports {
   bool spooled_ = false;
   std::filesystem::path spool_;
   std::unique_ptr<reports::RunRecorder> recorder_;
+  std::vector<reports::RunSource> described_;
+  std::function<void(const reports::FileRecord&)> heard_;
 };
 
 }  // namespace host

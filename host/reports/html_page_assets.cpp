@@ -52,6 +52,7 @@ table.grid td { padding: 0 8px; height: 25px; border-bottom: 1px solid var(--lin
   overflow: hidden; text-overflow: ellipsis; }
 table.grid tr.spacer td { padding: 0; border: 0; }
 td.yes { color: var(--tagged); } td.no { color: var(--untagged); }
+tr.unmet td.note { color: var(--untagged); font-weight: 600; }
 tr.failed td { color: var(--failed); }
 td.none, td.note { color: var(--muted); }
 col.c-path { width: 46%; } col.c-tag { width: 8%; } col.c-ua { width: 11%; } col.c-a { width: 11%; }
@@ -207,7 +208,8 @@ const char kPageScript[] = R"js(
     this.render();
   };
 
-  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0]
+  // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0],
+  // and with requirements the names of those unmet (null: not judged)
   var files = data('verilune-files');
   // [folder, files, tagged, PDF/UA, PDF/A, failed]
   var folders = data('verilune-folders');
@@ -229,6 +231,13 @@ const char kPageScript[] = R"js(
     return /^([A-Za-z]:)?[\\\/]*$/.test(folder) ? '' : folder;
   }
   var base = commonFolder(files.map(function (r) { return r[0]; }));
+  function unmet(r) { return r[6] ? r[6] : []; }
+  function note(r) {
+    var words = [];
+    if (unmet(r).length) words.push('does not meet ' + unmet(r).join(', '));
+    if (r[5]) words.push('repaired');
+    return words.join('; ');
+  }
   function shown(path) {
     if (!base) return path;
     return path.length >= base.length ? path.slice(base.length) || '.' : '.';
@@ -245,7 +254,7 @@ const char kPageScript[] = R"js(
       tagged: function (r) { return r[1]; },
       pdfua: function (r) { return r[2] === null ? '' : r[2]; },
       pdfa: function (r) { return r[3] === null ? '' : r[3]; },
-      reason: function (r) { return r[4] === null ? (r[5] ? 'repaired' : '') : r[4]; }
+      reason: function (r) { return r[4] === null ? note(r) : r[4]; }
     },
     draw: function (tr, r) {
       cell(tr, shown(r[0]), 'path').title = r[0];
@@ -260,7 +269,8 @@ const char kPageScript[] = R"js(
       cell(tr, r[1] ? 'Yes' : 'No', r[1] ? 'yes' : 'no');
       cell(tr, r[2] === null ? 'No' : r[2], r[2] === null ? 'none' : '');
       cell(tr, r[3] === null ? 'No' : r[3], r[3] === null ? 'none' : '');
-      cell(tr, r[5] ? 'repaired' : '', 'note');
+      if (unmet(r).length) tr.className = 'unmet';
+      cell(tr, note(r), 'note');
     }
   });
 
@@ -293,13 +303,14 @@ const char kPageScript[] = R"js(
     untagged: function (r) { return r[1] === 0; },
     pdfua: function (r) { return r[2] !== null; },
     pdfa: function (r) { return r[3] !== null; },
-    failed: function (r) { return r[1] < 0; }
+    failed: function (r) { return r[1] < 0; },
+    unmet: function (r) { return unmet(r).length > 0; }
   };
   function filePredicate() {
     var kind = kinds[byId('file-kind').value] || null;
     var q = byId('file-filter').value.trim().toLowerCase();
     if (!q) return kind;
-    if (!lowered) lowered = files.map(function (r) { return (r.slice(0, 5).join('\u0001') + (r[5] ? '\u0001repaired' : '')).toLowerCase(); });
+    if (!lowered) lowered = files.map(function (r) { return (r.slice(0, 5).join('\u0001') + '\u0001' + note(r)).toLowerCase(); });
     return function (r, i) { return (!kind || kind(r)) && lowered[i].indexOf(q) >= 0; };
   }
   function applyFileFilter() { fileTable.filter(filePredicate()); fileTable.render(); }

@@ -25,6 +25,9 @@ struct FileRecord {
   std::string reason;
   // It opened only after the PDF library repaired it.
   bool repaired = false;
+  // With requirements, the names of those a checked file does not meet
+  // (none: it meets them all); unset without requirements or answers.
+  std::optional<std::vector<std::string>> unmet = {};
 };
 
 struct ReportSummary {
@@ -33,15 +36,17 @@ struct ReportSummary {
   int64_t pdfUa = 0;
   int64_t pdfA = 0;
   int64_t failed = 0;
+  // Checked files that do not meet every requirement.
+  int64_t unmet = 0;
 
   void Add(const FileRecord& record);
 };
 
-enum class SourceKind { kFile, kFolder, kActive, kRemembered };
+enum class SourceKind { kFile, kFolder, kActive, kRemembered, kList };
 
 struct RunSource {
   SourceKind kind = SourceKind::kFile;
-  std::string path;  // empty for the remembered source
+  std::string path;  // empty for the remembered source; "-" a list on standard input
 };
 
 struct RunDescription {
@@ -52,6 +57,10 @@ struct RunDescription {
   bool protectedMode = false;
   // RFC 3339 with the local offset; the recorder stamps it.
   std::string started;
+  // What every file must declare (`--require`), and the paths left out of
+  // the folders' walks (`--exclude`), as given.
+  std::vector<std::string> requirements = {};
+  std::vector<std::string> excludes = {};
 };
 
 // How the run ended.

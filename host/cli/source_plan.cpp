@@ -1,0 +1,175 @@
+#include "host/cli/source_plan.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <system_error>
+
+#include "host/app/utf8_path.h"
+#include "host/cli/exclude_glob.h"
+#include "host/cli/file_list.h"
+#include "plugin/folderscan/folder_identity.h"
+#include "plugin/folderscan/folder_walk.h"
+#include "plugin/folderscan/name_order.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+reports::SourceKind KindOf(RunSource source) {
+  switch (source) {
+    case RunSource::kFile:
+      return reports::SourceKind::kFile;
+    case RunSource::kFolder:
+      return reports::SourceKind::kFolder;
+    case RunSource::kActive:
+      return reports::SourceKind::kActive;
+    case RunSource::kRemembered:
+      break;
+  }
+  return reports::SourceKind::kRemembered;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(PathFromUtf8(path), ec);
+  return ec ? path : Utf8FromPath(absolute.lexically_normal());
+}
+
+// One folder of the walk: its PDF files and subfolders in the plug-in's
+// order. `whole` when the plug-in's own walk of it, as a run of its own,
+// visits exactly these files: nothing below it was left out, and no link or
+// folder met twice could make a walk that starts here differ from one that
+// started higher up.
+struct WalkedFolder {
+  struct Entry {
+    fs::path file;
+    std::unique_ptr<WalkedFolder> folder;
+  };
+  fs::path path;
+  std::vector<Entry> entries;
+  bool whole = true;
+  size_t files = 0;
+};
+
+// The plug-in's walk (name order, links walked into, each folder once), with
+// the paths the globs leave out pruned before they are looked at.
+class PrunedWalk {
+ public:
+  PrunedWalk(const ExcludeGlobs& globs, bool recursive) : globs_(globs), recursive_(recursive) {}
+
+  std::unique_ptr<WalkedFolder> Folder(const fs::path& folder, const std::string& relative) {
+    const std::optional<folderscan::FolderId> id = folderscan::IdentifyFolder(folder);
+    if (!id || !walked_.insert(*id).second) return nullptr;
+    auto node = std::make_unique<WalkedFolder>();
+    node->path = folder;
+    std::vector<fs::path::string_type> names;
+    try {
+      std::error_code error;
+      fs::directory_iterator entries(folder, error);
+      if (error) return node;
+      for (const fs::directory_iterator end; entries != end; entries.increment(error))
+        names.push_back(entries->path().filename().native());
+    } catch (const std::exception&) {
+      // What was listed is still walked, as the plug-in does.
+    }
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+      return folderscan::NameBefore<fs::path::value_type>(a, b);
+    });
+    for (const fs::path::string_type& name : names) {
+      const fs::path path = folder / name;
+      const std::string below = (relative.empty() ? "" : relative + "/") + Utf8FromPath(fs::path(name));
+      if (globs_.Excludes(below)) {
+        node->whole = false;
+        continue;
+      }
+      std::error_code error;
+      const fs::file_status status = fs::status(path, error);
+      if (recursive_ && fs::is_directory(status)) {
+        // A run started below a link could walk what this one has walked.
+        if (folderscan::IsLink(path)) node->whole = false;
+        std::unique_ptr<WalkedFolder> sub = Folder(path, below);
+        if (sub == nullptr) {
+          node->whole = false;
+          continue;
+        }
+        node->whole = node->whole && sub->whole;
+        node->files += sub->files;
+        node->entries.push_back({{}, std::move(sub)});
+        continue;
+      }
+      const bool unreadable = status.type() == fs::file_type::none || status.type() == fs::file_type::unknown;
+      if (folderscan::HasPdfExtension(path) && (fs::is_regular_file(status) || unreadable)) {
+        node->entries.push_back({path, nullptr});
+        ++node->files;
+      }
+    }
+    return node;
+  }
+
+ private:
+  const ExcludeGlobs& globs_;
+  const bool recursive_;
+  std::set<folderscan::FolderId> walked_;
+};
+
+void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs) {
+  if (folder.whole) {
+    if (folder.files > 0) runs.push_back({RunSource::kFolder, Utf8FromPath(folder.path)});
+    return;
+  }
+  for (const WalkedFolder::Entry& entry : folder.entries) {
+    if (entry.folder != nullptr) {
+      AddRuns(*entry.folder, runs);
+    } else {
+      runs.push_back({RunSource::kFile, Utf8FromPath(entry.file)});
+    }
+  }
+}
+
+}  // namespace
+
+bool NeedsPlan(const RunRequest& options) {
+  return !options.filesFrom.empty() || !options.excludes.empty();
+}
+
+bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error) {
+  const ExcludeGlobs globs(options.excludes);
+  auto addList = [&]() -> bool {
+    std::string bytes;
+    if (!ReadFileList(options.filesFrom, &bytes, error)) return false;
+    const std::string named = options.filesFrom == "-" ? options.filesFrom : Absolute(options.filesFrom);
+    plan->described.push_back({reports::SourceKind::kList, named});
+    const std::vector<std::string> paths = SplitFileList(bytes, options.nulSeparated);
+    if (paths.empty()) plan->empty.push_back(options.filesFrom == "-" ? "standard input" : named);
+    // A path that names nothing is checked all the same: it fails, named.
+    for (const std::string& path : paths) plan->runs.push_back({RunSource::kFile, Absolute(path)});
+    return true;
+  };
+  for (size_t i = 0; i <= options.sources.size(); ++i) {
+    if (!options.filesFrom.empty() && i == options.filesFromAt && !addList()) return false;
+    if (i == options.sources.size()) break;
+    const RunSourceChoice& choice = options.sources[i];
+    plan->described.push_back({KindOf(choice.source), choice.path});
+    if (choice.source != RunSource::kFolder || globs.empty()) {
+      plan->runs.push_back(choice);
+      continue;
+    }
+    std::unique_ptr<WalkedFolder> root =
+        PrunedWalk(globs, options.recursive.value_or(false)).Folder(PathFromUtf8(choice.path), "");
+    // Untouched, the folder runs as given, also when it holds nothing.
+    if (root == nullptr || root->whole) {
+      plan->runs.push_back(choice);
+      continue;
+    }
+    const size_t before = plan->runs.size();
+    AddRuns(*root, plan->runs);
+    if (plan->runs.size() == before) plan->empty.push_back(choice.path);
+  }
+  return true;
+}
+
+}  // namespace host
