@@ -19,8 +19,8 @@
 #include "host/cli/cli_messages.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/cli_reports.h"
-#include "host/cli/list_options.h"
 #include "host/cli/command_line.h"
+#include "host/cli/list_options.h"
 #include "host/cli/report_opener.h"
 #include "host/cli/require_policy.h"
 #include "host/cli/run_interrupt.h"
@@ -28,8 +28,8 @@
 #include "host/cli/system_reasons.h"
 #include "host/cli/terminal_text.h"
 #include "host/confine/confinement.h"
-#include "host/reports/requirements.h"
 #include "host/gui/window_entry.h"
+#include "host/reports/requirements.h"
 #include "platform/module_file_name.h"
 
 namespace {
@@ -106,7 +106,8 @@ std::optional<std::string> LinkedReport(const host::RunRequest& options) {
 // The given sources that left nothing to check, as a folder without PDF
 // files says so.
 void ExplainEmpty(const host::SourcePlan& plan) {
-  for (const std::string& source : plan.empty) host::PrintLine(stderr, "verilune: no PDF files in '" + source + "'");
+  for (const std::string& source : plan.empty)
+    host::PrintLine(stderr, "verilune: no PDF files in '" + source + "'");
 }
 
 int Run(const host::RunRequest& options, const host::SourcePlan& plan) {

@@ -87,7 +87,9 @@ const OptionRow kSourceRows[] = {
      "check the files FILE lists ('-': standard input), one\n"
      "path a line, in its order; a path that names no file\n"
      "fails, named\n",
-     [](ParseState& s, const std::string&, const std::string& v) { s.parse.error = AddFileList(Options(s), v); }},
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.parse.error = AddFileList(Options(s), v);
+     }},
 };
 
 const OptionRow kOptionRows[] = {
@@ -101,13 +103,17 @@ const OptionRow kOptionRows[] = {
      "leave out of a folder's walk each file and subfolder whose\n"
      "path below the folder matches GLOB (*, ?, **, [...]; one\n"
      "without '/' matches a name at any depth); repeatable\n",
-     [](ParseState& s, const std::string&, const std::string& v) { s.parse.error = AddExclude(Options(s), v); }},
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.parse.error = AddExclude(Options(s), v);
+     }},
     {nullptr, "--require", "WHAT",
      "end with status 3 unless every file checked declares WHAT:\n"
      "tagged, pdf-ua (any part), pdf-ua-1, pdf-ua-2, pdf-a (any),\n"
      "pdf-a-2 (that part, any level), pdf-a-2b (that part and\n"
      "level); repeatable, each must hold\n",
-     [](ParseState& s, const std::string&, const std::string& v) { s.parse.error = AddRequirement(Options(s), v); }},
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.parse.error = AddRequirement(Options(s), v);
+     }},
     {"-o", "--csv", "FILE",
      "write the results to the CSV report FILE; without a\n"
      "report a single file or the active document is answered\n"

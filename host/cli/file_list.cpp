@@ -46,7 +46,8 @@ bool ReadFileList(const std::string& name, std::string* bytes, std::string* erro
   std::ifstream in(PathFromUtf8(name), std::ios::binary);
   if (!in) {
     const int why = errno;
-    *error = "cannot read the list of files '" + name + "'" + (why != 0 ? std::string(": ") + std::strerror(why) : "");
+    *error = "cannot read the list of files '" + name + "'" +
+             (why != 0 ? std::string(": ") + std::strerror(why) : "");
     return false;
   }
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

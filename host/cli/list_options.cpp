@@ -27,7 +27,8 @@ std::string AddRequirement(RunRequest& options, const std::string& value) {
     return "unknown requirement '" + value + "' for --require: use " + reports::kRequirementNames;
   }
   auto& given = options.requirements;
-  if (std::find(given.begin(), given.end(), requirement->name) == given.end()) given.push_back(requirement->name);
+  if (std::find(given.begin(), given.end(), requirement->name) == given.end())
+    given.push_back(requirement->name);
   return {};
 }
 

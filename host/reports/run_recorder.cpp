@@ -20,7 +20,8 @@ void RunRecorder::Begin(RunDescription run) {
   run.started = Rfc3339(started_.unixSeconds, started_.offsetSeconds);
   // Refused before the run when they name nothing known.
   for (const std::string& name : run.requirements) {
-    if (std::optional<Requirement> requirement = ParseRequirement(name)) requirements_.push_back(*requirement);
+    if (std::optional<Requirement> requirement = ParseRequirement(name))
+      requirements_.push_back(*requirement);
   }
   for (auto& writer : writers_) writer->Begin(run);
 }
