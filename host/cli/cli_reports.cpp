@@ -56,6 +56,8 @@ CliReports::CliReports(const RunRequest& options) : options_(options) {
   for (const RunSourceChoice& choice : options.sources)
     singleFile = singleFile || choice.source == RunSource::kFile;
   recording_ = spooled_ || (csvReadable && (hostReports || singleFile || judged));
+  sources_ = std::move(options_.sources);
+  options_.sources.clear();
 }
 
 CliReports::~CliReports() {
@@ -99,11 +101,11 @@ bool CliReports::Open(const std::string& version, std::string* error) {
   reports::RunDescription run;
   run.tool = "verilune";
   run.version = version;
-  if (options_.sources.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
+  if (sources_.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
   if (!described_.empty()) {
     run.sources = described_;
   } else {
-    for (const RunSourceChoice& choice : options_.sources)
+    for (const RunSourceChoice& choice : sources_)
       run.sources.push_back({KindOf(choice.source), choice.path});
   }
   run.requirements = options_.requirements;
@@ -115,14 +117,14 @@ bool CliReports::Open(const std::string& version, std::string* error) {
 }
 
 size_t CliReports::SourceCount() const {
-  return options_.sources.empty() ? 1 : options_.sources.size();
+  return sources_.empty() ? 1 : sources_.size();
 }
 
 RunRequest CliReports::SourceOptions(size_t index) const {
   RunRequest one = options_;
-  if (!options_.sources.empty()) {
-    one.source = options_.sources[index].source;
-    one.path = options_.sources[index].path;
+  if (!sources_.empty()) {
+    one.source = sources_[index].source;
+    one.path = sources_[index].path;
   }
   if (spooled_) {
     one.csv = Utf8FromPath(spool_);

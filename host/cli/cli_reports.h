@@ -66,7 +66,10 @@ class CliReports {
   void Watch(OpenJournal& journal);
 
  private:
+  // Without its sources, which `sources_` holds: a list may hold many
+  // thousands, and each run's options are a copy.
   RunRequest options_;
+  std::vector<RunSourceChoice> sources_;
   bool recording_ = false;
   bool spooled_ = false;
   std::filesystem::path spool_;

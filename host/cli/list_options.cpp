@@ -45,6 +45,9 @@ std::string CheckListOptions(const RunRequest& options) {
     return "--exclude leaves paths out of a folder's walk: give a folder (PATH or --folder)";
   if (!options.filesFrom.empty() && active)
     return "--active checks the one document it opens: give no other source";
+  if (options.gui &&
+      (!options.filesFrom.empty() || !options.excludes.empty() || !options.requirements.empty()))
+    return "--gui takes no --files-from, --exclude or --require: the window checks the source it is given";
   return {};
 }
 

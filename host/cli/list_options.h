@@ -15,7 +15,7 @@ std::string AddExclude(RunRequest& options, const std::string& glob);
 std::string AddRequirement(RunRequest& options, const std::string& value);
 
 // What the options ask together: a NUL-separated list needs a list, an
-// exclusion a folder, a list no active document.
+// exclusion a folder, a list no active document, the window none of them.
 std::string CheckListOptions(const RunRequest& options);
 
 // Whether the sources given are only files, each answered in a message of

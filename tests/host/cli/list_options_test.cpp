@@ -187,6 +187,8 @@ TEST(ListOptionsTest, UsageErrors) {
       {{"--exclude=", "--folder", dir}, "option '--exclude' needs a pattern"},
       {{"--files-from", "l", "--active", "a.pdf"},
        "--active checks the one document it opens: give no other source"},
+      {{"--gui", "--require", "tagged"},
+       "--gui takes no --files-from, --exclude or --require: the window checks the source it is given"},
       {{"--file", "a.pdf", "--folder", dir},
        "several sources go into one report: name it with --csv, --json or --html"},
   };
