@@ -5,6 +5,7 @@
 
 #include "contract/messages.h"
 #include "host/app/utf8_path.h"
+#include "host/cli/source_plan.h"
 #include "host/reports/csv_report.h"
 #include "host/reports/html_report.h"
 #include "host/reports/json_report.h"
@@ -48,8 +49,11 @@ CliReports::CliReports(const RunRequest& options) : options_(options) {
   const bool hostReports = !options.json.empty() || !options.html.empty();
   // Requirements judge every file from the rows read back.
   const bool judged = !options.requirements.empty();
-  spooled_ = WantsReport(options) && (options.sources.size() > 1 || options.csv.empty() ||
-                                      options.csv == "-" || (!csvReadable && (hostReports || judged)));
+  // A list or a folder with paths left out is the host's to report, however
+  // many runs it became (none, too).
+  spooled_ =
+      WantsReport(options) && (options.sources.size() > 1 || NeedsPlan(options) || options.csv.empty() ||
+                               options.csv == "-" || (!csvReadable && (hostReports || judged)));
   // With the plug-in's CSV alone, only a single file's failure needs the
   // record (a folder's summary tells its own).
   bool singleFile = false;

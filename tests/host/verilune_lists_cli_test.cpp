@@ -244,7 +244,7 @@ TEST_F(VeriluneListsCliTest, ExcludeAgainstATree) {
   const std::string document = ReadFile(json);
   EXPECT_NE(document.find("\"exclude\":[\"archive/older\",\"*.PDF\",\"problems/[dp]*\"]"), std::string::npos);
   EXPECT_NE(document.find("\"files_processed\":7,"), std::string::npos);
-  EXPECT_EQ(document.find("older"), std::string::npos);
+  EXPECT_EQ(document.find("/older/"), std::string::npos);
   EXPECT_NE(
       ReadFile(html).find("Excluded: <span class=\"excluded\">archive/older, *.PDF, problems/[dp]*</span>"),
       std::string::npos);

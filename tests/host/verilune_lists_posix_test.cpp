@@ -27,8 +27,11 @@ TEST(VeriluneListsPosixTest, NulSeparatedNamesFromAPipe) {
   testing_support::CapturedRun run = testing_support::RunCaptured(
       "/bin/sh", {"-c", pipeline, InstalledProgram().string(), folder.string()}, verilune.scratch());
   EXPECT_EQ(run.exitCode, 3) << run.err;
+  // The report has standard output: the summary goes with the messages.
   EXPECT_EQ(run.err, "verilune: does not meet --require pdf-ua: '" + latin1 + "' (PDF/UA: No)\n" +
-                         "verilune: does not meet --require pdf-ua: '" + plain + "' (PDF/UA: No)\n");
+                         "verilune: does not meet --require pdf-ua: '" + plain + "' (PDF/UA: No)\n" +
+                         "Processing complete.\nFiles processed: 3\nTagged: 1\nPDF/UA compliant: 1\n"
+                         "PDF/A compliant: 1\nFailed to open: 0\n");
   const std::string& json = run.out;
   const size_t first = json.find("caf\xEF\xBF\xBD.pdf\",\"path_base64\":\"");
   const size_t second = json.find("plain.pdf\"", first);
