@@ -1,9 +1,13 @@
 // `verilune`: the stand-in host's command line. It loads the plug-in modules,
 // chooses the Verilune menu command and drives the dialog it opens.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -208,6 +212,15 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
     return problems.empty() ? host::kExitSuccess : host::kExitFailure;
   }
 
+  // A folder walked for some of its files: the others are passed over, and
+  // any of those files the walk did not reach (a link led it past them) run
+  // on their own right after it.
+  std::vector<std::shared_ptr<const std::vector<std::string>>> only = plan.only;
+  std::shared_ptr<const std::vector<std::string>> walkedFor;
+  std::set<std::string> reached;
+  app.opens().Subscribe([&walkedFor, &reached](const host::OpenRecord& record) {
+    if (walkedFor != nullptr) reached.insert(record.path);
+  });
   host::ExitStatus status = host::kExitSuccess;
   for (size_t i = 0; i < reports.SourceCount(); ++i) {
     const host::RunRequest one = reports.SourceOptions(i);
@@ -225,6 +238,13 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
       if (!app.OpenDocument(one.path, &error)) return Failure(error);
     }
     const int64_t failedBefore = reports.summary().failed;
+    walkedFor = i < only.size() ? only[i] : nullptr;
+    reached.clear();
+    std::set<std::string> wanted;
+    if (walkedFor != nullptr) wanted.insert(walkedFor->begin(), walkedFor->end());
+    app.opens().PassOver(walkedFor == nullptr
+                             ? std::function<bool(const std::string&)>()
+                             : [&wanted](const std::string& path) { return !wanted.contains(path); });
     if (!app.ChooseCommand(contract::kCommandName)) {
       return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                      "' offers the command Extensions > Vantrel > Verilune...");
@@ -241,7 +261,21 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
     if (driver->messages().empty()) return Failure("the run ended without a result");
     app.opens().Settle();
     reports.EndSource(*driver);
-    status = host::Worse(status, driver->status());
+    app.opens().PassOver(nullptr);
+    // The plug-in counted the files passed over as failed; the host's record
+    // holds the run's own failures.
+    const host::ExitStatus said = driver->status();
+    status =
+        host::Worse(status, walkedFor != nullptr && said == host::kExitFailure ? host::kExitSuccess : said);
+    if (walkedFor != nullptr) {
+      size_t at = i + 1;
+      for (const std::string& path : *walkedFor) {
+        if (reached.contains(path)) continue;
+        reports.InsertSource(at, {host::RunSource::kFile, path});
+        only.insert(only.begin() + static_cast<std::ptrdiff_t>(std::min(at, only.size())), nullptr);
+        ++at;
+      }
+    }
     // Without a report the answers are the plug-in's message's.
     if (!options.requirements.empty() && !host::WantsReport(options)) {
       for (const std::string& message : driver->messages()) {

@@ -14,6 +14,8 @@ enum class RunSource { kRemembered, kFile, kFolder, kActive };
 struct RunSourceChoice {
   RunSource source;
   std::string path;
+  // A folder run of its own depth; unset: the request's.
+  std::optional<bool> recursive = {};
 };
 
 struct RunRequest {

@@ -120,6 +120,10 @@ bool CliReports::Open(const std::string& version, std::string* error) {
   return true;
 }
 
+void CliReports::InsertSource(size_t index, RunSourceChoice choice) {
+  sources_.insert(sources_.begin() + static_cast<std::ptrdiff_t>(index), std::move(choice));
+}
+
 size_t CliReports::SourceCount() const {
   return sources_.empty() ? 1 : sources_.size();
 }
@@ -129,6 +133,7 @@ RunRequest CliReports::SourceOptions(size_t index) const {
   if (!sources_.empty()) {
     one.source = sources_[index].source;
     one.path = sources_[index].path;
+    if (sources_[index].recursive) one.recursive = sources_[index].recursive;
   }
   if (spooled_) {
     one.csv = Utf8FromPath(spool_);

@@ -38,6 +38,8 @@ class CliReports {
   // The options for the `index`-th source's run through the dialog.
   RunRequest SourceOptions(size_t index) const;
   size_t SourceCount() const;
+  // A run added before the `index`-th, for files a run walked past.
+  void InsertSource(size_t index, RunSourceChoice choice);
 
   // The plug-in's messages of success and its summaries are the host's to
   // give: the CSV they speak of is not the user's.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "host/app/utf8_path.h"
+#include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
 #include "host/cli/file_list.h"
 #include "plugin/folderscan/folder_identity.h"
@@ -116,6 +117,51 @@ class PrunedWalk {
   std::set<folderscan::FolderId> walked_;
 };
 
+// A listed file a folder walk would visit: a regular file with a PDF name.
+bool Walkable(const std::string& path) {
+  const fs::path file = PathFromUtf8(path);
+  std::error_code error;
+  return folderscan::HasPdfExtension(file) && fs::is_regular_file(fs::status(file, error));
+}
+
+// The folders both `a` and `b` lie in, the deepest.
+fs::path CommonFolder(const fs::path& a, const fs::path& b) {
+  fs::path common;
+  for (auto x = a.begin(), y = b.begin(); x != a.end() && y != b.end() && *x == *y; ++x, ++y) common /= *x;
+  return common;
+}
+
+// The list's paths as runs: each stretch in walk order under one folder (not
+// a root: its walk could be the whole disk's) a walk of that folder, every
+// other path a file run.
+void AddListRuns(const std::vector<std::string>& paths, bool fileByFile, SourcePlan* plan) {
+  std::vector<bool> walkable(paths.size(), false);
+  if (!fileByFile) {
+    for (size_t i = 0; i < paths.size(); ++i) walkable[i] = Walkable(paths[i]);
+  }
+  for (size_t i = 0; i < paths.size();) {
+    size_t end = i + 1;
+    fs::path folder = PathFromUtf8(paths[i]).parent_path();
+    while (walkable[i] && end < paths.size() && walkable[end] && WalkBefore(paths[end - 1], paths[end])) {
+      const fs::path common = CommonFolder(folder, PathFromUtf8(paths[end]).parent_path());
+      if (common.empty() || common == common.root_path()) break;
+      folder = common;
+      ++end;
+    }
+    bool deeper = false;
+    for (size_t k = i; k < end; ++k) deeper = deeper || PathFromUtf8(paths[k]).parent_path() != folder;
+    if (end - i < 2) {
+      plan->runs.push_back({RunSource::kFile, paths[i]});
+      plan->only.push_back(nullptr);
+    } else {
+      plan->runs.push_back({RunSource::kFolder, Utf8FromPath(folder), deeper});
+      plan->only.push_back(std::make_shared<const std::vector<std::string>>(
+          paths.begin() + static_cast<std::ptrdiff_t>(i), paths.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    i = end;
+  }
+}
+
 void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs) {
   if (folder.whole) {
     if (folder.files > 0) runs.push_back({RunSource::kFolder, Utf8FromPath(folder.path)});
@@ -132,6 +178,18 @@ void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs) {
 
 }  // namespace
 
+bool WalkBefore(const std::string& a, const std::string& b) {
+  const fs::path x = PathFromUtf8(a);
+  const fs::path y = PathFromUtf8(b);
+  auto i = x.begin();
+  auto j = y.begin();
+  for (; i != x.end() && j != y.end(); ++i, ++j) {
+    if (i->native() == j->native()) continue;
+    return folderscan::NameBefore<fs::path::value_type>(i->native(), j->native());
+  }
+  return i == x.end() && j != y.end();
+}
+
 bool NeedsPlan(const RunRequest& options) {
   return !options.filesFrom.empty() || !options.excludes.empty();
 }
@@ -146,7 +204,11 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
     const std::vector<std::string> paths = SplitFileList(bytes, options.nulSeparated);
     if (paths.empty()) plan->empty.push_back(options.filesFrom == "-" ? "standard input" : named);
     // A path that names nothing is checked all the same: it fails, named.
-    for (const std::string& path : paths) plan->runs.push_back({RunSource::kFile, Absolute(path)});
+    std::vector<std::string> absolute;
+    absolute.reserve(paths.size());
+    for (const std::string& path : paths) absolute.push_back(Absolute(path));
+    // Without a report each file is answered in a message of its own.
+    AddListRuns(absolute, options.protectedMode || !WantsReport(options), plan);
     return true;
   };
   for (size_t i = 0; i <= options.sources.size(); ++i) {
@@ -156,6 +218,7 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
     plan->described.push_back({KindOf(choice.source), choice.path});
     if (choice.source != RunSource::kFolder || globs.empty()) {
       plan->runs.push_back(choice);
+      plan->only.push_back(nullptr);
       continue;
     }
     std::unique_ptr<WalkedFolder> root =
@@ -163,10 +226,12 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
     // Untouched, the folder runs as given, also when it holds nothing.
     if (root == nullptr || root->whole) {
       plan->runs.push_back(choice);
+      plan->only.push_back(nullptr);
       continue;
     }
     const size_t before = plan->runs.size();
     AddRuns(*root, plan->runs);
+    plan->only.resize(plan->runs.size());
     if (plan->runs.size() == before) plan->empty.push_back(choice.path);
   }
   return true;

@@ -238,7 +238,8 @@ void HtmlReportWriter::WriteSummary(const ReportSummary& s, const RunEnd& end) {
   html += CountCard("count-pdfua", "PDF/UA declared", s.pdfUa, checked, "pdfua", kOfOpened);
   html += CountCard("count-pdfa", "PDF/A declared", s.pdfA, checked, "pdfa", kOfOpened);
   html += CountCard("count-failed", "Failed", s.failed, s.processed, "failed");
-  if (judged_) html += CountCard("count-unmet", "Does not meet", s.unmet, s.processed, "unmet");
+  // Only a file that opened is judged.
+  if (judged_) html += CountCard("count-unmet", "Does not meet", s.unmet, checked, "unmet", kOfOpened);
   html += "</dl></section>\n<section id=\"charts\"><h2>Declarations</h2><div class=\"charts\">";
   html += Chart("chart-tagged", "Tagged",
                 {{"Tagged", s.tagged, "tagged"},
