@@ -11,9 +11,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
 #include "host/cli/file_list.h"
-#include "plugin/folderscan/folder_identity.h"
-#include "plugin/folderscan/folder_walk.h"
-#include "plugin/folderscan/name_order.h"
+#include "host/cli/walk_order.h"
 
 namespace host {
 namespace {
@@ -63,7 +61,7 @@ class PrunedWalk {
   PrunedWalk(const ExcludeGlobs& globs, bool recursive) : globs_(globs), recursive_(recursive) {}
 
   std::unique_ptr<WalkedFolder> Folder(const fs::path& folder, const std::string& relative) {
-    const std::optional<folderscan::FolderId> id = folderscan::IdentifyFolder(folder);
+    const std::optional<FolderId> id = IdentifyFolder(folder);
     if (!id || !walked_.insert(*id).second) return nullptr;
     auto node = std::make_unique<WalkedFolder>();
     node->path = folder;
@@ -77,9 +75,8 @@ class PrunedWalk {
     } catch (const std::exception&) {
       // What was listed is still walked, as the plug-in does.
     }
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-      return folderscan::NameBefore<fs::path::value_type>(a, b);
-    });
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return NameBefore<fs::path::value_type>(a, b); });
     for (const fs::path::string_type& name : names) {
       const fs::path path = folder / name;
       const std::string below = (relative.empty() ? "" : relative + "/") + Utf8FromPath(fs::path(name));
@@ -91,7 +88,7 @@ class PrunedWalk {
       const fs::file_status status = fs::status(path, error);
       if (recursive_ && fs::is_directory(status)) {
         // A run started below a link could walk what this one has walked.
-        if (folderscan::IsLink(path)) node->whole = false;
+        if (IsLink(path)) node->whole = false;
         std::unique_ptr<WalkedFolder> sub = Folder(path, below);
         if (sub == nullptr) {
           node->whole = false;
@@ -103,7 +100,7 @@ class PrunedWalk {
         continue;
       }
       const bool unreadable = status.type() == fs::file_type::none || status.type() == fs::file_type::unknown;
-      if (folderscan::HasPdfExtension(path) && (fs::is_regular_file(status) || unreadable)) {
+      if (HasPdfExtension(path) && (fs::is_regular_file(status) || unreadable)) {
         node->entries.push_back({path, nullptr});
         ++node->files;
       }
@@ -114,14 +111,14 @@ class PrunedWalk {
  private:
   const ExcludeGlobs& globs_;
   const bool recursive_;
-  std::set<folderscan::FolderId> walked_;
+  std::set<FolderId> walked_;
 };
 
 // A listed file a folder walk would visit: a regular file with a PDF name.
 bool Walkable(const std::string& path) {
   const fs::path file = PathFromUtf8(path);
   std::error_code error;
-  return folderscan::HasPdfExtension(file) && fs::is_regular_file(fs::status(file, error));
+  return HasPdfExtension(file) && fs::is_regular_file(fs::status(file, error));
 }
 
 // The folders both `a` and `b` lie in, the deepest.
@@ -185,7 +182,7 @@ bool WalkBefore(const std::string& a, const std::string& b) {
   auto j = y.begin();
   for (; i != x.end() && j != y.end(); ++i, ++j) {
     if (i->native() == j->native()) continue;
-    return folderscan::NameBefore<fs::path::value_type>(i->native(), j->native());
+    return NameBefore<fs::path::value_type>(i->native(), j->native());
   }
   return i == x.end() && j != y.end();
 }

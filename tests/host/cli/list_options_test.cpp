@@ -11,13 +11,34 @@
 #include "host/cli/file_list.h"
 #include "host/cli/require_policy.h"
 #include "host/cli/source_plan.h"
+#include "host/cli/walk_order.h"
 #include "host/reports/requirements.h"
+#include "plugin/folderscan/folder_walk.h"
+#include "plugin/folderscan/name_order.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The host plans runs by the plug-in's walk: both must order and name alike.
+TEST(WalkOrderTest, TheHostFollowsThePluginsWalk) {
+  using Name = std::basic_string_view<fs::path::value_type>;
+  const fs::path names[] = {"b.pdf",        "B.pdf", "a",     "A10.pdf", "a2.pdf",    "_x.pdf",
+                            "\xC3\xA9.pdf", "Z",     "z.PDF", ".pdf",    "x.pdf.txt", "x.Pdf"};
+  for (const fs::path& a : names) {
+    EXPECT_EQ(HasPdfExtension(a), folderscan::HasPdfExtension(a)) << a;
+    for (const fs::path& b : names) {
+      EXPECT_EQ(NameBefore<fs::path::value_type>(Name(a.native()), Name(b.native())),
+                folderscan::NameBefore<fs::path::value_type>(Name(a.native()), Name(b.native())))
+          << a << " " << b;
+    }
+  }
+  EXPECT_TRUE(WalkBefore("/d/a/z.pdf", "/d/B.pdf"));
+  EXPECT_TRUE(WalkBefore("/d/B.pdf", "/d/c/a.pdf"));
+  EXPECT_FALSE(WalkBefore("/d/b.pdf", "/d/b.pdf"));
+}
 
 TEST(ExcludeGlobTest, MatchesAsDocumented) {
   struct Case {
