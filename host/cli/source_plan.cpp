@@ -114,13 +114,6 @@ class PrunedWalk {
   std::set<FolderId> walked_;
 };
 
-// A listed file a folder walk would visit: a regular file with a PDF name.
-bool Walkable(const std::string& path) {
-  const fs::path file = PathFromUtf8(path);
-  std::error_code error;
-  return HasPdfExtension(file) && fs::is_regular_file(fs::status(file, error));
-}
-
 // The folders both `a` and `b` lie in, the deepest.
 fs::path CommonFolder(const fs::path& a, const fs::path& b) {
   fs::path common;
@@ -133,20 +126,38 @@ fs::path CommonFolder(const fs::path& a, const fs::path& b) {
 // other path a file run.
 void AddListRuns(const std::vector<std::string>& paths, bool fileByFile, SourcePlan* plan) {
   std::vector<bool> walkable(paths.size(), false);
-  if (!fileByFile) {
-    for (size_t i = 0; i < paths.size(); ++i) walkable[i] = Walkable(paths[i]);
+  std::vector<fs::path> files(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    files[i] = PathFromUtf8(paths[i]);
+    std::error_code error;
+    walkable[i] =
+        !fileByFile && HasPdfExtension(files[i]) && fs::is_regular_file(fs::status(files[i], error));
   }
+  // Most neighbours share their folder: only their names need comparing.
+  auto inOrder = [&files, &paths](size_t k) {
+    const auto& a = files[k - 1].native();
+    const auto& b = files[k].native();
+    const size_t cut = a.rfind(fs::path::preferred_separator);
+    const bool sameFolder = cut != a.npos && b.size() > cut && b.compare(0, cut + 1, a, 0, cut + 1) == 0 &&
+                            b.find(fs::path::preferred_separator, cut + 1) == b.npos;
+    if (!sameFolder) return WalkBefore(paths[k - 1], paths[k]);
+    using Name = std::basic_string_view<fs::path::value_type>;
+    return NameBefore<fs::path::value_type>(Name(a).substr(cut + 1), Name(b).substr(cut + 1));
+  };
   for (size_t i = 0; i < paths.size();) {
     size_t end = i + 1;
-    fs::path folder = PathFromUtf8(paths[i]).parent_path();
-    while (walkable[i] && end < paths.size() && walkable[end] && WalkBefore(paths[end - 1], paths[end])) {
-      const fs::path common = CommonFolder(folder, PathFromUtf8(paths[end]).parent_path());
-      if (common.empty() || common == common.root_path()) break;
-      folder = common;
+    fs::path folder = files[i].parent_path();
+    bool deeper = false;
+    while (walkable[i] && end < paths.size() && walkable[end] && inOrder(end)) {
+      fs::path parent = files[end].parent_path();
+      if (parent.native() != folder.native()) {
+        const fs::path common = CommonFolder(folder, parent);
+        if (common.empty() || common == common.root_path()) break;
+        deeper = true;
+        folder = common;
+      }
       ++end;
     }
-    bool deeper = false;
-    for (size_t k = i; k < end; ++k) deeper = deeper || PathFromUtf8(paths[k]).parent_path() != folder;
     if (end - i < 2) {
       plan->runs.push_back({RunSource::kFile, paths[i]});
       plan->only.push_back(nullptr);
