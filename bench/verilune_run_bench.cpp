@@ -3,7 +3,7 @@
 // through the host's tables, one thread) over the same files, in the same run.
 //
 //   verilune_run_bench [--files N[,N...]] [--verilune PROGRAM] [--work FOLDER]
-//                      [--with-password]
+//                      [--with-password] [--files-from]
 //
 // For each size (default 10,000 and 30,000) it builds a tree of nested folders
 // whose PDFs are hard links to a small pool: 200 generated fixtures and the
@@ -12,6 +12,9 @@
 // size, files per second and peak RSS of both, their ratio, and at the end
 // how far the peak RSS moved between the smallest and the largest size.
 // PROGRAM defaults to the build's installed tree (e2e-install/bin/verilune).
+// With --files-from it also runs `verilune --files-from LIST` over the same
+// files listed in the folder run's order, checks that its CSV report is the
+// folder run's byte for byte, and prints it beside the folder run.
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@
 #include "bench/doccheck_tables.h"
 #include "bench/pdf_tree.h"
 #include "bench/timed_run.h"
+#include "plugin/folderscan/folder_walk.h"
 
 namespace {
 
@@ -61,9 +66,14 @@ int main(int argc, char** argv) {
   fs::path program = (self.parent_path() / ".." / "e2e-install" / "bin" / "verilune").lexically_normal();
   fs::path work;
   bool withPassword = false;
+  bool filesFrom = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--with-password") {
       withPassword = true;
+      continue;
+    }
+    if (std::string(argv[i]) == "--files-from") {
+      filesFrom = true;
       continue;
     }
     if (i + 1 == argc) break;
@@ -146,6 +156,34 @@ int main(int argc, char** argv) {
                 run.peakKiB, loopSeconds / run.seconds, loop.cpuSeconds / run.cpuSeconds,
                 SummaryLine(run.out, "Failed to open: ").c_str());
     std::fflush(stdout);
+    if (filesFrom) {
+      // The walk the plug-in makes, so the list's order is the folder run's.
+      const fs::path list = work / ("list" + std::to_string(size) + ".txt");
+      {
+        std::ofstream out(list, std::ios::binary);
+        folderscan::ForEachPdfFile(tree, true, folderscan::FolderLinks::kWalkInto,
+                                   [&out](const fs::path& file) { out << file.string() << '\n'; });
+      }
+      const fs::path listCsv = work / ("list" + std::to_string(size) + ".csv");
+      const Measure listed = bench::RunTimed(
+          {program.string(), "--files-from", list.string(), "--csv", listCsv.string()}, work / "list.out");
+      std::ifstream a(csv, std::ios::binary);
+      std::ifstream b(listCsv, std::ios::binary);
+      const bool same = std::string(std::istreambuf_iterator<char>(a), {}) ==
+                        std::string(std::istreambuf_iterator<char>(b), {});
+      if ((listed.status != 0 && listed.status != 1) || !same) {
+        std::fprintf(stderr, "size %d: --files-from status %d, its CSV %s the folder run's\n", size,
+                     listed.status, same ? "is" : "differs from");
+        status = 1;
+      }
+      std::printf("%8d  %-8s %8.2f %9.0f %8.2f %11.0f %9ld  %.3fx the folder run's wall time (CPU %.3fx)\n",
+                  size, "list", listed.seconds, size / listed.seconds, listed.cpuSeconds,
+                  size / listed.cpuSeconds, listed.peakKiB, listed.seconds / run.seconds,
+                  listed.cpuSeconds / run.cpuSeconds);
+      std::fflush(stdout);
+      fs::remove(list);
+      fs::remove(listCsv);
+    }
     if (firstPeak == 0) firstPeak = run.peakKiB;
     lastPeak = run.peakKiB;
     fs::remove_all(tree);

@@ -9,7 +9,7 @@ endif()
 
 # Option lines: "  -o, --csv FILE   text" or "      --open   text". The help
 # holds brackets, which CMake lists do not survive, so only matches are listed.
-string(REGEX MATCHALL "\n  (-[A-Za-z], |    )--[a-z][a-z0-9-]*([ =][A-Z][A-Z_]*)?" entries "\n${help}")
+string(REGEX MATCHALL "\n  (-[A-Za-z0-9], |    )--[a-z][a-z0-9-]*([ =][A-Z][A-Z_]*)?" entries "\n${help}")
 if(NOT entries)
   message(FATAL_ERROR "${PROGRAM} --help lists no options")
 endif()
@@ -17,7 +17,7 @@ endif()
 set(options "")
 set(placeholders "")
 foreach(entry IN LISTS entries)
-  string(REGEX MATCH "^\n  (-[A-Za-z])?(, |    )(--[a-z][a-z0-9-]*)[ =]?([A-Z_]*)$" _ "${entry}")
+  string(REGEX MATCH "^\n  (-[A-Za-z0-9])?(, |    )(--[a-z][a-z0-9-]*)[ =]?([A-Z_]*)$" _ "${entry}")
   set(names ${CMAKE_MATCH_1} ${CMAKE_MATCH_3})
   list(APPEND options ${names})
   if(CMAKE_MATCH_4)

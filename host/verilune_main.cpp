@@ -1,9 +1,13 @@
 // `verilune`: the stand-in host's command line. It loads the plug-in modules,
 // chooses the Verilune menu command and drives the dialog it opens.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,13 +25,17 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/cli_reports.h"
 #include "host/cli/command_line.h"
+#include "host/cli/list_options.h"
 #include "host/cli/opener_watch.h"
 #include "host/cli/report_opener.h"
+#include "host/cli/require_policy.h"
 #include "host/cli/run_interrupt.h"
+#include "host/cli/source_plan.h"
 #include "host/cli/system_reasons.h"
 #include "host/cli/terminal_text.h"
 #include "host/confine/confinement.h"
 #include "host/gui/window_entry.h"
+#include "host/reports/requirements.h"
 #include "platform/module_file_name.h"
 
 namespace {
@@ -78,13 +86,15 @@ std::string NoOpenerWarning(const std::string& report) {
 // read (their PDF files were neither checked nor counted), that it found no
 // PDF file, and that the report could not be opened. Answers what that means
 // for the exit status.
+// A folder walked only for the files of a list is not the user's source: its
+// other folders are not theirs to hear of.
 host::ExitStatus ExplainRun(const host::CliDriver& driver, host::CliReports& reports, bool opened,
-                            const host::RunRequest& options) {
+                            const host::RunRequest& options, bool walkedForList) {
   const std::optional<host::DialogChoice>& choice = driver.choice();
   if (!choice) return host::kExitSuccess;
   host::ExitStatus status = host::kExitSuccess;
   // Only a run that got as far as its summary walked the folder.
-  if (choice->source == host::RunSource::kFolder && driver.filesProcessed()) {
+  if (choice->source == host::RunSource::kFolder && driver.filesProcessed() && !walkedForList) {
     bool sourceUnread = false;
     for (const host::UnreadFolder& folder : host::FindUnreadFolders(choice->path, choice->subfolders)) {
       host::PrintLine(stderr, "verilune: cannot read folder '" + folder.path + "': " + folder.reason);
@@ -120,7 +130,14 @@ std::optional<std::string> LinkedReport(const host::RunRequest& options) {
   return std::nullopt;
 }
 
-int Run(const host::RunRequest& options) {
+// The given sources that left nothing to check, as a folder without PDF
+// files says so.
+void ExplainEmpty(const host::SourcePlan& plan) {
+  for (const std::string& source : plan.empty)
+    host::PrintLine(stderr, "verilune: no PDF files in '" + source + "'");
+}
+
+int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = platform::ProgramFilePath().parent_path();
   std::string chosen = options.pluginsDir;
@@ -135,12 +152,29 @@ int Run(const host::RunRequest& options) {
   }
   // Created before any confinement: the host's own reports need no grant.
   host::CliReports reports(options);
+  reports.Describe(plan.described);
+  // Every file's verdict is named once, as the reports record it.
+  std::optional<host::CliDriver> driver;
+  int64_t unmetAnswered = 0;
+  if (!options.requirements.empty()) {
+    reports.OnRecord([&driver](const reports::FileRecord& record) {
+      if (record.unmet && !record.unmet->empty() && driver) driver->Announce(host::UnmetLine(record));
+    });
+  }
   if (std::string error; !reports.Open(VERILUNE_VERSION, &error)) return Failure(error);
   std::FILE* const information = reports.informationStream();
+  // Nothing to run: the list named no path, or every file was left out. The
+  // dialog is not opened, which would rerun what it remembered.
+  if (host::NeedsPlan(options) && options.sources.empty()) {
+    if (std::string error; !reports.Finish(&error)) return Failure(error);
+    if (reports.holdsInformation())
+      host::PrintLine(information, host::CliReports::SummaryText(reports.summary()));
+    ExplainEmpty(plan);
+    return host::kExitNoFiles;
+  }
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded. Each source
   // gets a fresh one.
-  std::optional<host::CliDriver> driver;
   driver.emplace(reports.SourceOptions(0), information, stderr, host::StandardErrorIsTerminal());
   const fs::path brokerFolder = host::BrokerFolder(programFolder);
   // The user's CSV file the plug-in writes itself; none when the host writes
@@ -206,6 +240,15 @@ int Run(const host::RunRequest& options) {
     return problems.empty() ? host::kExitSuccess : host::kExitFailure;
   }
 
+  // A folder walked for some of its files: the others are passed over, and
+  // any of those files the walk did not reach (a link led it past them) run
+  // on their own right after it.
+  std::vector<std::shared_ptr<const std::vector<std::string>>> only = plan.only;
+  std::shared_ptr<const std::vector<std::string>> walkedFor;
+  std::set<std::string> reached;
+  app.opens().Subscribe([&walkedFor, &reached](const host::OpenRecord& record) {
+    if (walkedFor != nullptr) reached.insert(record.path);
+  });
   host::ExitStatus status = host::kExitSuccess;
   for (size_t i = 0; i < reports.SourceCount(); ++i) {
     const host::RunRequest one = reports.SourceOptions(i);
@@ -223,6 +266,13 @@ int Run(const host::RunRequest& options) {
       if (!app.OpenDocument(one.path, &error)) return Failure(error);
     }
     const int64_t failedBefore = reports.summary().failed;
+    walkedFor = i < only.size() ? only[i] : nullptr;
+    reached.clear();
+    std::set<std::string> wanted;
+    if (walkedFor != nullptr) wanted.insert(walkedFor->begin(), walkedFor->end());
+    app.opens().PassOver(walkedFor == nullptr
+                             ? std::function<bool(const std::string&)>()
+                             : [&wanted](const std::string& path) { return !wanted.contains(path); });
     if (!app.ChooseCommand(contract::kCommandName)) {
       return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                      "' offers the command Extensions > Vantrel > Verilune...");
@@ -239,7 +289,37 @@ int Run(const host::RunRequest& options) {
     if (driver->messages().empty()) return Failure("the run ended without a result");
     app.opens().Settle();
     reports.EndSource(*driver);
-    status = host::Worse(status, driver->status());
+    app.opens().PassOver(nullptr);
+    // The plug-in counted the files passed over as failed; the host's record
+    // holds the run's own failures.
+    const host::ExitStatus said = driver->status();
+    status =
+        host::Worse(status, walkedFor != nullptr && said == host::kExitFailure ? host::kExitSuccess : said);
+    if (walkedFor != nullptr) {
+      size_t at = i + 1;
+      for (const std::string& path : *walkedFor) {
+        if (reached.contains(path)) continue;
+        reports.InsertSource(at, {host::RunSource::kFile, path});
+        only.insert(only.begin() + static_cast<std::ptrdiff_t>(std::min(at, only.size())), nullptr);
+        ++at;
+      }
+    }
+    // Without a report the answers are the plug-in's message's.
+    if (!options.requirements.empty() && !host::WantsReport(options)) {
+      for (const std::string& message : driver->messages()) {
+        std::optional<reports::FileRecord> record = host::RecordFromResult(message, one.path);
+        if (!record) continue;
+        std::vector<reports::Requirement> requirements;
+        for (const std::string& name : options.requirements) {
+          if (auto requirement = reports::ParseRequirement(name)) requirements.push_back(*requirement);
+        }
+        record->unmet = reports::UnmetRequirements(requirements, *record);
+        if (record->unmet && !record->unmet->empty()) {
+          ++unmetAnswered;
+          driver->Announce(host::UnmetLine(*record));
+        }
+      }
+    }
     if (one.source == host::RunSource::kFile && host::WantsReport(one) && status == host::kExitSuccess &&
         (reports.summary().failed > failedBefore || (pluginWritesCsv && !ReportHasRows(options.csv)))) {
       // The journal named it with its reason, unless the plug-in never got as
@@ -249,7 +329,7 @@ int Run(const host::RunRequest& options) {
       status = host::kExitFailure;
     }
     const bool opened = openerFound && !(openerWatch && openerWatch->SawFailure());
-    status = host::Worse(status, ExplainRun(*driver, reports, opened, options));
+    status = host::Worse(status, ExplainRun(*driver, reports, opened, options, walkedFor != nullptr));
   }
   if (std::string error; !reports.Finish(&error)) return Failure(error);
   if (reports.holdsInformation() && !options.quiet) {
@@ -257,6 +337,11 @@ int Run(const host::RunRequest& options) {
     std::fflush(information);
   }
   if (reports.summary().failed > 0) status = host::Worse(status, host::kExitFailure);
+  ExplainEmpty(plan);
+  if (!plan.empty.empty()) status = host::Worse(status, host::kExitNoFiles);
+  // A file that failed, or a run that did not start, says more than a file
+  // that does not meet a requirement.
+  if (reports.summary().unmet + unmetAnswered > 0) status = host::Worse(status, host::kExitUnmet);
   // A run that did not start wrote nothing worth opening.
   if (const std::string page = reports.ReportToOpen(); !page.empty() && status != host::kExitUsage) {
     if (!host::OpenReport(page) && !options.quiet) host::PrintLine(stderr, NoOpenerWarning(page));
@@ -281,8 +366,16 @@ int main(int argc, char** argv) {
   if (const std::string error = host::CheckBarePaths(parse); !error.empty()) return UsageError(error);
   if (const std::string error = host::CheckSourcePaths(parse.options); !error.empty())
     return UsageError(error);
+  // A list read and folders walked into the runs that check just their files.
+  host::RunRequest options = parse.options;
+  host::SourcePlan plan;
+  if (host::NeedsPlan(options)) {
+    if (std::string error; !host::PlanSources(options, &plan, &error)) return UsageError(error);
+    options.sources = plan.runs;
+    options.source = options.sources.empty() ? host::RunSource::kRemembered : options.sources[0].source;
+    options.path = options.sources.empty() ? std::string() : options.sources[0].path;
+  }
   // Before anything loads or is confined: nothing is written or changed.
-  if (const std::string error = host::CheckReportPath(parse.options); !error.empty())
-    return UsageError(error);
-  return Run(parse.options);
+  if (const std::string error = host::CheckReportPath(options); !error.empty()) return UsageError(error);
+  return Run(options, plan);
 }

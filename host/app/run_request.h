@@ -14,6 +14,8 @@ enum class RunSource { kRemembered, kFile, kFolder, kActive };
 struct RunSourceChoice {
   RunSource source;
   std::string path;
+  // A folder run of its own depth; unset: the request's.
+  std::optional<bool> recursive = {};
 };
 
 struct RunRequest {
@@ -24,6 +26,15 @@ struct RunRequest {
   std::vector<RunSourceChoice> sources;
   // Unset: as the dialog remembered for a rerun, off for a named source.
   std::optional<bool> recursive;
+  // `--files-from`: a list of files ("-" standard input), checked where the
+  // option stands among the sources (after `filesFromAt` of them).
+  std::string filesFrom;
+  size_t filesFromAt = 0;
+  bool nulSeparated = false;  // its paths end in NUL characters, not lines
+  // `--exclude`: globs of paths below a source folder left out of its walk.
+  std::vector<std::string> excludes;
+  // `--require`: what every file checked must declare, in lower case.
+  std::vector<std::string> requirements;
   std::string csv;  // empty: none given; "-": standard output
   std::string json;
   std::string html;

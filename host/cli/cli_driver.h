@@ -64,6 +64,9 @@ class CliDriver {
   // what holds the rows written so far ("'all.csv' holds", "'r.json' and
   // 'r.html' hold"). None: the CSV report the plug-in writes.
   void OnInterrupt(std::function<std::string()> finish) { onInterrupt_ = std::move(finish); }
+  // Prints a line of the host's own on standard error, the progress line
+  // cleared first.
+  void Announce(const std::string& line) { PrintError(line); }
   // The failed files named so far.
   int namedFailures() const { return namedFailures_; }
   // The dialog's choice when its run was started; none before.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/app/utf8_path.h"
+#include "host/cli/list_options.h"
 
 namespace host {
 namespace {
@@ -91,10 +92,26 @@ const OptionRow kOptionRows[] = {
      [](ParseState& s, const std::string&, const std::string& v) {
        s.SetSource(RunSource::kActive, Absolute(v));
      }},
+    {nullptr, "--files-from", "FILE",
+     "check the files FILE lists ('-': standard input), one\n"
+     "path a line, in its order; a path that names no file\n"
+     "fails, named\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.parse.error = AddFileList(Options(s), v);
+     }},
     {"-r", "--recursive", nullptr, "include the folder's subfolders\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = true; }},
     {nullptr, "--no-recursive", nullptr, "leave them out, also when the dialog remembered them\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).recursive = false; }},
+    {"-0", "--null", nullptr, "the list's paths each end in a NUL character, not a line end\n",
+     [](ParseState& s, const std::string&, const std::string&) { Options(s).nulSeparated = true; }},
+    {nullptr, "--exclude", "GLOB",
+     "leave out of a folder's walk each file and subfolder whose\n"
+     "path below the folder matches GLOB (*, ?, **, [...]; one\n"
+     "without '/' matches a name at any depth); repeatable\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.parse.error = AddExclude(Options(s), v);
+     }},
     Heading("Reports"),
     {"-o", "--csv", "FILE",
      "write the results to the CSV report FILE; without a\n"
@@ -123,6 +140,14 @@ const OptionRow kOptionRows[] = {
     {nullptr, "--no-open", nullptr, "do not, also when the dialog remembered it\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).open = false; }},
     Heading("Policy"),
+    {nullptr, "--require", "WHAT",
+     "end with status 3 unless every file checked declares WHAT:\n"
+     "tagged, pdf-ua (any part), pdf-ua-1, pdf-ua-2, pdf-a (any),\n"
+     "pdf-a-2 (that part, any level), pdf-a-2b (that part and\n"
+     "level); repeatable, each must hold\n",
+     [](ParseState& s, const std::string&, const std::string& v) {
+       s.parse.error = AddRequirement(Options(s), v);
+     }},
     Heading("Output"),
     {"-q", "--quiet", nullptr, "print only errors: no results, summary or progress\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).quiet = true; }},
@@ -229,8 +254,9 @@ std::string Usage() {
       "\n"
       "Exit status: 0 success; 1 a file could not be opened or processed, a folder\n"
       "could not be read, or the CSV report could not be created; 2 bad usage or a\n"
-      "validation message (nothing was written); 4 a folder held no PDF file to\n"
-      "check; 130 interrupted (Ctrl-C, Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n"
+      "validation message (nothing was written); 3 a checked file does not meet a\n"
+      "--require; 4 no PDF file to check was found; 130 interrupted (Ctrl-C,\n"
+      "Ctrl-Break, SIGINT); 143 terminated (SIGTERM).\n"
       "\n"
       "The checks read what a file declares (its MarkInfo and its XMP metadata) and\n"
       "validate nothing. A PDF/UA declaration of an untagged file is not counted:\n"
@@ -310,13 +336,15 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   const int toStandardOutput = (o.csv == "-") + (o.json == "-") + (o.html == "-");
   bool active = false;
   for (const RunSourceChoice& choice : o.sources) active = active || choice.source == RunSource::kActive;
-  if (toStandardOutput > 1) {
+  if (std::string lists = CheckListOptions(o); !lists.empty()) {
+    error = lists;
+  } else if (toStandardOutput > 1) {
     error = "only one report can go to standard output ('-')";
   } else if (o.quiet && o.verbose) {
     error = "--quiet and --verbose ask for opposites: give one";
   } else if (state.sources > 1 && active) {
     error = "--active checks the one document it opens: give no other source";
-  } else if (state.sources > 1 && !WantsReport(o)) {
+  } else if (state.sources > 1 && !WantsReport(o) && !OnlyFiles(o)) {
     error = "several sources go into one report: name it with --csv, --json or --html";
   } else if (o.open.value_or(false) && WantsReport(o) && (o.html.empty() || o.html == "-") &&
              (o.csv.empty() || o.csv == "-")) {

@@ -5,6 +5,7 @@
 
 #include "contract/messages.h"
 #include "host/app/utf8_path.h"
+#include "host/cli/source_plan.h"
 #include "host/reports/csv_report.h"
 #include "host/reports/html_report.h"
 #include "host/reports/json_report.h"
@@ -46,14 +47,21 @@ CliReports::CliReports(const RunRequest& options) : options_(options) {
   const bool csvReadable =
       !options.csv.empty() && options.csv != "-" && (!fs::exists(csv, ec) || fs::is_regular_file(csv, ec));
   const bool hostReports = !options.json.empty() || !options.html.empty();
-  spooled_ = WantsReport(options) && (options.sources.size() > 1 || options.csv.empty() ||
-                                      options.csv == "-" || (!csvReadable && hostReports));
+  // Requirements judge every file from the rows read back.
+  const bool judged = !options.requirements.empty();
+  // A list or a folder with paths left out is the host's to report, however
+  // many runs it became (none, too).
+  spooled_ =
+      WantsReport(options) && (options.sources.size() > 1 || NeedsPlan(options) || options.csv.empty() ||
+                               options.csv == "-" || (!csvReadable && (hostReports || judged)));
   // With the plug-in's CSV alone, only a single file's failure needs the
   // record (a folder's summary tells its own).
   bool singleFile = false;
   for (const RunSourceChoice& choice : options.sources)
     singleFile = singleFile || choice.source == RunSource::kFile;
-  recording_ = spooled_ || (csvReadable && (hostReports || singleFile));
+  recording_ = spooled_ || (csvReadable && (hostReports || singleFile || judged));
+  sources_ = std::move(options_.sources);
+  options_.sources.clear();
 }
 
 CliReports::~CliReports() {
@@ -93,27 +101,39 @@ bool CliReports::Open(const std::string& version, std::string* error) {
     }
   }
   recorder_ = std::make_unique<reports::RunRecorder>(std::move(writers));
+  if (heard_) recorder_->OnRecord(heard_);
   reports::RunDescription run;
   run.tool = "verilune";
   run.version = version;
-  if (options_.sources.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
-  for (const RunSourceChoice& choice : options_.sources)
-    run.sources.push_back({KindOf(choice.source), choice.path});
+  if (sources_.empty()) run.sources.push_back({reports::SourceKind::kRemembered, {}});
+  if (!described_.empty()) {
+    run.sources = described_;
+  } else {
+    for (const RunSourceChoice& choice : sources_)
+      run.sources.push_back({KindOf(choice.source), choice.path});
+  }
+  run.requirements = options_.requirements;
+  run.excludes = options_.excludes;
   run.recursive = options_.recursive.value_or(false);
   run.protectedMode = options_.protectedMode;
   recorder_->Begin(run);
   return true;
 }
 
+void CliReports::InsertSource(size_t index, RunSourceChoice choice) {
+  sources_.insert(sources_.begin() + static_cast<std::ptrdiff_t>(index), std::move(choice));
+}
+
 size_t CliReports::SourceCount() const {
-  return options_.sources.empty() ? 1 : options_.sources.size();
+  return sources_.empty() ? 1 : sources_.size();
 }
 
 RunRequest CliReports::SourceOptions(size_t index) const {
   RunRequest one = options_;
-  if (!options_.sources.empty()) {
-    one.source = options_.sources[index].source;
-    one.path = options_.sources[index].path;
+  if (!sources_.empty()) {
+    one.source = sources_[index].source;
+    one.path = sources_[index].path;
+    if (sources_[index].recursive) one.recursive = sources_[index].recursive;
   }
   if (spooled_) {
     one.csv = Utf8FromPath(spool_);

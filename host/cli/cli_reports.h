@@ -11,6 +11,7 @@
 #define HOST_CLI_CLI_REPORTS_H_
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,10 +29,17 @@ class CliReports {
 
   // Creates the host's own reports; false with `error` for the user.
   bool Open(const std::string& version, std::string* error);
+  // How the reports name the sources, when not as the runs (a list of files
+  // as one); before Open.
+  void Describe(std::vector<reports::RunSource> sources) { described_ = std::move(sources); }
+  // Hears of each file recorded, judged against the run's requirements.
+  void OnRecord(std::function<void(const reports::FileRecord&)> heard) { heard_ = std::move(heard); }
 
   // The options for the `index`-th source's run through the dialog.
   RunRequest SourceOptions(size_t index) const;
   size_t SourceCount() const;
+  // A run added before the `index`-th, for files a run walked past.
+  void InsertSource(size_t index, RunSourceChoice choice);
 
   // The plug-in's messages of success and its summaries are the host's to
   // give: the CSV they speak of is not the user's.
@@ -62,11 +70,16 @@ class CliReports {
   void FolderUnread(const std::string& path, const std::string& reason);
 
  private:
+  // Without its sources, which `sources_` holds: a list may hold many
+  // thousands, and each run's options are a copy.
   RunRequest options_;
+  std::vector<RunSourceChoice> sources_;
   bool recording_ = false;
   bool spooled_ = false;
   std::filesystem::path spool_;
   std::unique_ptr<reports::RunRecorder> recorder_;
+  std::vector<reports::RunSource> described_;
+  std::function<void(const reports::FileRecord&)> heard_;
 };
 
 }  // namespace host

@@ -67,12 +67,18 @@ class OpenJournal {
   // Publishes a failure held back for a copy that never came.
   void Settle();
 
+  // Documents the run is not to check (a folder walked for some of its files
+  // only): an open of one fails at once, and nothing is recorded of it.
+  void PassOver(std::function<bool(const std::string&)> passOver) { passOver_ = std::move(passOver); }
+  bool PassesOver(const std::string& path) const { return passOver_ && passOver_(path); }
+
  private:
   void Publish(const OpenRecord& record);
 
   std::vector<Subscriber> subscribers_;
   bool expectCopies_ = false;
   std::optional<OpenRecord> heldBack_;
+  std::function<bool(const std::string&)> passOver_;
 };
 
 }  // namespace host

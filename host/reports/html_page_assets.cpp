@@ -54,6 +54,7 @@ table.grid td { padding: 0 8px; height: 25px; border-bottom: 1px solid var(--lin
   overflow: hidden; text-overflow: ellipsis; }
 table.grid tr.spacer td { padding: 0; border: 0; }
 td.yes { color: var(--tagged); } td.no { color: var(--untagged); }
+tr.unmet td.note { color: var(--untagged); font-weight: 600; }
 tr.failed td { color: var(--failed); }
 td.none, td.note { color: var(--muted); }
 col.c-path { width: 46%; } col.c-tag { width: 8%; } col.c-ua { width: 11%; } col.c-a { width: 11%; }
@@ -210,18 +211,12 @@ const char kPageScript[] = R"js(
   };
 
   // [path, tagged 1/0/-1 (no answers), PDF/UA, PDF/A, reason, repaired 1/0,
-  //  PDF/UA declared by an untagged file]
+  //  PDF/UA declared by an untagged file], and with requirements the names of
+  // those unmet (null: not judged)
   var files = data('verilune-files');
   // [folder, files, tagged, PDF/UA, PDF/A, failed]
   var folders = data('verilune-folders');
   var lowered = null;
-  // What the last column says of a file that has answers.
-  function note(r) {
-    var notes = [];
-    if (r[6]) notes.push(r[6] + ' declared, not tagged');
-    if (r[5]) notes.push('repaired');
-    return notes.join(' \u00b7 ');
-  }
 
   // Paths are shown below the folder all files share, so names stay in view.
   function commonFolder(paths) {
@@ -239,6 +234,15 @@ const char kPageScript[] = R"js(
     return /^([A-Za-z]:)?[\\\/]*$/.test(folder) ? '' : folder;
   }
   var base = commonFolder(files.map(function (r) { return r[0]; }));
+  function unmet(r) { return r[7] ? r[7] : []; }
+  // What the last column says of a file that has answers.
+  function note(r) {
+    var notes = [];
+    if (unmet(r).length) notes.push('does not meet ' + unmet(r).join(', '));
+    if (r[6]) notes.push(r[6] + ' declared, not tagged');
+    if (r[5]) notes.push('repaired');
+    return notes.join(' \u00b7 ');
+  }
   function shown(path) {
     if (!base) return path;
     return path.length >= base.length ? path.slice(base.length) || '.' : '.';
@@ -270,6 +274,7 @@ const char kPageScript[] = R"js(
       cell(tr, r[1] ? 'Yes' : 'No', r[1] ? 'yes' : 'no');
       cell(tr, r[2] === null ? 'No' : r[2], r[2] === null ? 'none' : '');
       cell(tr, r[3] === null ? 'No' : r[3], r[3] === null ? 'none' : '');
+      if (unmet(r).length) tr.className = 'unmet';
       cell(tr, note(r), 'note').title = note(r);
     }
   });
@@ -304,7 +309,8 @@ const char kPageScript[] = R"js(
     pdfua: function (r) { return r[2] !== null; },
     pdfa: function (r) { return r[3] !== null; },
     uanottagged: function (r) { return !!r[6]; },
-    failed: function (r) { return r[1] < 0; }
+    failed: function (r) { return r[1] < 0; },
+    unmet: function (r) { return unmet(r).length > 0; }
   };
   function filePredicate() {
     var kind = kinds[byId('file-kind').value] || null;

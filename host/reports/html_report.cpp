@@ -159,6 +159,16 @@ void HtmlReportWriter::Begin(const RunDescription& run) {
   html += "</ul><p class=\"options\">Subfolders: ";
   html += run.recursive ? "included" : "not included";
   if (run.protectedMode) html += " \xC2\xB7 protected mode";
+  judged_ = !run.requirements.empty();
+  auto list = [&html](const char* label, const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    html += std::string(" \xC2\xB7 ") + label + " <span class=\"" +
+            (label[0] == 'R' ? "required" : "excluded") + "\">";
+    for (size_t i = 0; i < items.size(); ++i) html += (i > 0 ? ", " : "") + HtmlEscape(Utf8Lossy(items[i]));
+    html += "</span>";
+  };
+  list("Required:", run.requirements);
+  list("Excluded:", run.excludes);
   html += "</p></header>\n<script type=\"application/json\" id=\"verilune-files\">";
   output_->Write(html);
   state_->writer.StartArray();
@@ -167,7 +177,8 @@ void HtmlReportWriter::Begin(const RunDescription& run) {
 void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   // Each file: [path, tagged (1, 0, or -1 without answers), PDF/UA, PDF/A,
   // reason, repaired (1 or 0), PDF/UA declared by an untagged file], the
-  // declarations null when not identified.
+  // declarations null when not identified; with requirements, then the names
+  // of those it does not meet (null for a file without answers).
   JsonWriter& w = state_->writer;
   state_->stream.Put('\n');
   w.StartArray();
@@ -184,6 +195,15 @@ void HtmlReportWriter::Add(const FileRecord& record, const CsvRecord*) {
   }
   w.Int(record.repaired ? 1 : 0);
   WriteOptionalText(w, record.pdfUaDeclaredNotTagged);
+  if (judged_) {
+    if (record.unmet) {
+      w.StartArray();
+      for (const std::string& name : *record.unmet) WriteText(w, name);
+      w.EndArray();
+    } else {
+      w.Null();
+    }
+  }
   w.EndArray();
 
   Counts& folder = folders_[Utf8Lossy(FolderOf(record.path, separators_))];
@@ -231,6 +251,8 @@ void HtmlReportWriter::WriteSummary(const ReportSummary& s, const RunEnd& end) {
   html += CountCard("count-pdfua", "PDF/UA declared", s.pdfUa, checked, "pdfua", kOfOpened);
   html += CountCard("count-pdfa", "PDF/A declared", s.pdfA, checked, "pdfa", kOfOpened);
   html += CountCard("count-failed", "Failed", s.failed, s.processed, "failed");
+  // Only a file that opened is judged.
+  if (judged_) html += CountCard("count-unmet", "Does not meet", s.unmet, checked, "unmet", kOfOpened);
   html += "</dl></section>\n<section id=\"charts\"><h2>Declarations</h2><div class=\"charts\">";
   html += Chart("chart-tagged", "Tagged",
                 {{"Tagged", s.tagged, "tagged"},
@@ -248,7 +270,14 @@ void HtmlReportWriter::WriteSummary(const ReportSummary& s, const RunEnd& end) {
   a.push_back({"None declared", checked - s.pdfA, {}});
   html += Chart("chart-pdfa", "PDF/A part and level declared, of files that opened", a, checked);
   html += "</div></section>\n";
-  html += kPageTables;
+  std::string tables = kPageTables;
+  if (judged_) {
+    // The filter exists only where there is something to judge by.
+    constexpr std::string_view kFailedOption = "<option value=\"failed\">";
+    if (const size_t at = tables.find(kFailedOption); at != std::string::npos)
+      tables.insert(at, "<option value=\"unmet\">Does not meet</option>");
+  }
+  html += tables;
   html += "</main>\n";
   output_->Write(html);
 }

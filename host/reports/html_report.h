@@ -57,6 +57,7 @@ class HtmlReportWriter : public ReportWriter {
   std::map<std::string, int64_t> pdfAValues_;
   int64_t otherPdfUa_ = 0;
   int64_t otherPdfA_ = 0;
+  bool judged_ = false;  // the run has requirements
 };
 
 // `text` with &, <, >, " and ' as character references.

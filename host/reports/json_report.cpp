@@ -51,7 +51,21 @@ void JsonReportWriter::Begin(const RunDescription& run) {
   w.Bool(run.recursive);
   w.Key("protected_mode");
   w.Bool(run.protectedMode);
+  // Present only when given, so a plain run's document reads as before.
+  if (!run.requirements.empty()) {
+    w.Key("require");
+    w.StartArray();
+    for (const std::string& name : run.requirements) WriteText(w, name);
+    w.EndArray();
+  }
+  if (!run.excludes.empty()) {
+    w.Key("exclude");
+    w.StartArray();
+    for (const std::string& pattern : run.excludes) WriteText(w, pattern);
+    w.EndArray();
+  }
   w.EndObject();
+  judged_ = !run.requirements.empty();
   w.Key("files");
   w.StartArray();
 }
@@ -87,6 +101,19 @@ void JsonReportWriter::Add(const FileRecord& record, const CsvRecord*) {
     w.Key("reason");
     WriteText(w, record.reason);
   }
+  if (judged_) {
+    // A file without answers cannot be judged: null, and its failure counts.
+    w.Key("meets_requirements");
+    if (record.unmet) {
+      w.Bool(record.unmet->empty());
+      w.Key("unmet");
+      w.StartArray();
+      for (const std::string& name : *record.unmet) WriteText(w, name);
+      w.EndArray();
+    } else {
+      w.Null();
+    }
+  }
   w.EndObject();
 }
 
@@ -117,6 +144,10 @@ bool JsonReportWriter::Finish(const ReportSummary& summary, const RunEnd& end) {
   w.Int64(summary.pdfA);
   w.Key("failed");
   w.Int64(summary.failed);
+  if (judged_) {
+    w.Key("not_meeting_requirements");
+    w.Int64(summary.unmet);
+  }
   w.EndObject();
   w.Key("complete");
   w.Bool(end.complete);

@@ -38,6 +38,7 @@ class JsonReportWriter : public ReportWriter {
   struct State;
   std::unique_ptr<ReportOutput> output_;
   std::unique_ptr<State> state_;
+  bool judged_ = false;  // the run has requirements
 };
 
 }  // namespace reports

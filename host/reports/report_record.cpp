@@ -11,6 +11,7 @@ void ReportSummary::Add(const FileRecord& record) {
   if (record.tagged) ++tagged;
   if (record.pdfUa) ++pdfUa;
   if (record.pdfA) ++pdfA;
+  if (record.unmet && !record.unmet->empty()) ++unmet;
 }
 
 const char* SourceKindName(SourceKind kind) {
@@ -23,6 +24,8 @@ const char* SourceKindName(SourceKind kind) {
       return "active";
     case SourceKind::kRemembered:
       return "remembered";
+    case SourceKind::kList:
+      return "list";
   }
   return "file";
 }

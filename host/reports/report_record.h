@@ -28,6 +28,9 @@ struct FileRecord {
   // Checked and not tagged, yet its metadata declares this PDF/UA: declared,
   // not tagged, and so not counted.
   std::optional<std::string> pdfUaDeclaredNotTagged = std::nullopt;
+  // With requirements, the names of those a checked file does not meet
+  // (none: it meets them all); unset without requirements or answers.
+  std::optional<std::vector<std::string>> unmet = {};
 };
 
 struct ReportSummary {
@@ -36,15 +39,17 @@ struct ReportSummary {
   int64_t pdfUa = 0;
   int64_t pdfA = 0;
   int64_t failed = 0;
+  // Checked files that do not meet every requirement.
+  int64_t unmet = 0;
 
   void Add(const FileRecord& record);
 };
 
-enum class SourceKind { kFile, kFolder, kActive, kRemembered };
+enum class SourceKind { kFile, kFolder, kActive, kRemembered, kList };
 
 struct RunSource {
   SourceKind kind = SourceKind::kFile;
-  std::string path;  // empty for the remembered source
+  std::string path;  // empty for the remembered source; "-" a list on standard input
 };
 
 struct RunDescription {
@@ -55,6 +60,10 @@ struct RunDescription {
   bool protectedMode = false;
   // RFC 3339 with the local offset; the recorder stamps it.
   std::string started;
+  // What every file must declare (`--require`), and the paths left out of
+  // the folders' walks (`--exclude`), as given.
+  std::vector<std::string> requirements = {};
+  std::vector<std::string> excludes = {};
 };
 
 // How the reports show a file that declares PDF/UA and is not tagged.

@@ -18,6 +18,11 @@ RunRecorder::RunRecorder(std::vector<std::unique_ptr<ReportWriter>> writers, Run
 void RunRecorder::Begin(RunDescription run) {
   started_ = clock_();
   run.started = Rfc3339(started_.unixSeconds, started_.offsetSeconds);
+  // Refused before the run when they name nothing known.
+  for (const std::string& name : run.requirements) {
+    if (std::optional<Requirement> requirement = ParseRequirement(name))
+      requirements_.push_back(*requirement);
+  }
   for (auto& writer : writers_) writer->Begin(run);
 }
 
@@ -42,7 +47,7 @@ void RunRecorder::FileSettled(const std::string& path, bool opened, const std::s
   record.opened = opened;
   record.repaired = repaired;
   record.reason = reason.empty() ? kReasonChecksFailed : reason;
-  Emit(record, nullptr);
+  Emit(std::move(record), nullptr);
 }
 
 void RunRecorder::EndSource(bool csvWritten) {
@@ -103,12 +108,14 @@ void RunRecorder::TakeRow(const CsvRecord& row) {
     // The plug-in answers "No" for an untagged file whatever it declares.
     if (!record.tagged) record.pdfUaDeclaredNotTagged = settlingPdfUa_;
   }
-  Emit(record, &row);
+  Emit(std::move(record), &row);
 }
 
-void RunRecorder::Emit(const FileRecord& record, const CsvRecord* row) {
+void RunRecorder::Emit(FileRecord record, const CsvRecord* row) {
+  record.unmet = UnmetRequirements(requirements_, record);
   summary_.Add(record);
   for (auto& writer : writers_) writer->Add(record, row);
+  if (heard_) heard_(record);
 }
 
 }  // namespace reports

@@ -18,6 +18,7 @@
 
 #include "host/reports/csv_records.h"
 #include "host/reports/report_writer.h"
+#include "host/reports/requirements.h"
 #include "host/reports/run_clock.h"
 
 namespace reports {
@@ -54,11 +55,15 @@ class RunRecorder {
 
   const ReportSummary& summary() const { return summary_; }
 
+  // Hears of each file as it goes to the reports, judged against the run's
+  // requirements.
+  void OnRecord(std::function<void(const FileRecord&)> heard) { heard_ = std::move(heard); }
+
  private:
   // Answers how many rows it took.
   size_t ReadRows();
   void TakeRow(const CsvRecord& row);
-  void Emit(const FileRecord& record, const CsvRecord* row);
+  void Emit(FileRecord record, const CsvRecord* row);
   bool End(RunEnd end);
 
   std::vector<std::unique_ptr<ReportWriter>> writers_;
@@ -71,6 +76,8 @@ class RunRecorder {
   std::optional<std::string> settlingPdfUa_;
   std::vector<UnreadFolder> unreadFolders_;
   ReportSummary summary_;
+  std::vector<Requirement> requirements_;
+  std::function<void(const FileRecord&)> heard_;
   // The files of the sources before the one in hand.
   int64_t processedBefore_ = 0;
   RunClock clock_;

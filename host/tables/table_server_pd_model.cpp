@@ -12,6 +12,7 @@ PDDoc DocOpen(ASErrorCode* error, ASPathName path, ASFileSys fileSys, PDAuthProc
     auto& s = Server();
     auto doc = std::make_unique<PDDocOpaque>();
     doc->file.path = Live(s.paths, path)->path;
+    if (s.journal != nullptr && s.journal->PassesOver(doc->file.path)) throw HostFailure(kASErrFileOpen);
     ASErrorCode failure = kASErrNone;
     try {
       doc->doc = s.model.Open(doc->file.path, doRepair != 0);

@@ -89,7 +89,8 @@ TEST(CliOptionsTest, UsageErrors) {
       {{"--open=yes"}, "option '--open' takes no value"},
       {{"--file", "a.pdf", "--folder", "."},
        "several sources go into one report: name it with --csv, --json or --html"},
-      {{"a.pdf", "b.pdf"}, "several sources go into one report: name it with --csv, --json or --html"},
+      // Files alone are answered each in a message.
+      {{"a.pdf", "b.pdf"}, ""},
       {{"--json="}, "option '--json' needs a file name"},
       {{"--html"}, "option '--html' needs a value"},
       {{"a.pdf", "--csv", "-", "--html", "-"}, "only one report can go to standard output ('-')"},

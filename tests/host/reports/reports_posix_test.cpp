@@ -194,6 +194,48 @@ TEST_F(ReportsPosixTest, TheSamplesPage) {
   EXPECT_EQ(ReadFile(printout).substr(0, 5), "%PDF-");
 }
 
+// With requirements the page counts the files that do not meet them, marks
+// their rows and filters to them.
+TEST_F(ReportsPosixTest, TheDoesNotMeetFilter) {
+  const fs::path page = verilune_.scratch() / "require.html";
+  ASSERT_EQ(verilune_
+                .Run({InstalledSamples().string(), "-r", "--require", "tagged", "--require", "pdf-ua",
+                      "--html", page.string()})
+                .exitCode,
+            1);
+  std::string dom = Dom(page);
+  EXPECT_EQ(CountOf(dom, "count-unmet"), "8");
+  EXPECT_NE(dom.find("Required: <span class=\"required\">tagged, pdf-ua</span>"), std::string::npos);
+  EXPECT_NE(dom.find("<option value=\"unmet\">Does not meet</option>"), std::string::npos);
+
+  dom = Dom(page, "filter=unmet&sort=path:asc");
+  EXPECT_EQ(TextOf(dom, "files-shown"), "Showing 8 of 12 files");
+  const std::vector<DrawnRow> rows = RowsOf(dom, "files-table");
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0].firstCell, "accessible/UNTAGGED-CLAIMS-UA.PDF");
+  EXPECT_EQ(rows[0].lastCell, "does not meet tagged, pdf-ua \xC2\xB7 PDF/UA-1 declared, not tagged");
+  EXPECT_EQ(rows[5].firstCell, "problems/repaired-xref.pdf");
+  EXPECT_EQ(rows[5].lastCell, "does not meet pdf-ua \xC2\xB7 repaired");
+  EXPECT_EQ(rows[6].firstCell, "tagged.pdf");
+  EXPECT_EQ(rows[6].lastCell, "does not meet pdf-ua");
+  // The rows that meet both are not among them; the failed ones are not judged.
+  for (const DrawnRow& r : rows) {
+    EXPECT_FALSE(r.firstCell.starts_with("accessible/pdfua-1")) << r.firstCell;
+    EXPECT_FALSE(r.firstCell.starts_with("problems/damaged")) << r.firstCell;
+  }
+  EXPECT_NE(dom.find("<tr data-row=\"" + std::to_string(rows[0].index) + "\" class=\"unmet\">"),
+            std::string::npos);
+
+  // Kept for a person to look at.
+  const fs::path shot = ArtifactsFolder() / "reports-require-page.png";
+  fs::remove(shot);
+  Chromium(page, "filter=unmet",
+           {"--screenshot=" + shot.string(), "--window-size=1280,1700", "--hide-scrollbars"});
+  const std::string png = ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
 std::string LargeName(int i) {
   char name[64];
   std::snprintf(name, sizeof name, "/corpus/f%03d/doc%06d.pdf", i % 1000, i);

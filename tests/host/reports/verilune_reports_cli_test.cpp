@@ -185,7 +185,8 @@ TEST_F(VeriluneReportsCliTest, UsageOfTheReportOptions) {
   };
   const std::string a = Path(InstalledSamples() / "tagged.pdf");
   const Case cases[] = {
-      {{a, a}, "several sources go into one report: name it with --csv, --json or --html"},
+      {{a, Path(InstalledSamples()), "-r"},
+       "several sources go into one report: name it with --csv, --json or --html"},
       {{a, "--csv", "-", "--json", "-"}, "only one report can go to standard output ('-')"},
       {{"--active", a, a, "--json", "x.json"},
        "--active checks the one document it opens: give no other source"},
