@@ -5,35 +5,16 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <type_traits>
 
 #include "host/app/system_error_text.h"
 #include "host/app/utf8_path.h"
+#include "platform/folder_order.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 using Name = fs::path::string_type;
-
-// The order the plug-in's walk visits a folder's entries in: ASCII letter
-// case ignored first, then the names' own code units.
-bool NameBefore(const Name& a, const Name& b) {
-  using Unit = std::make_unsigned_t<fs::path::value_type>;
-  auto folded = [](fs::path::value_type c) {
-    const Unit u = static_cast<Unit>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<Unit>(u - 'A' + 'a') : u;
-  };
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    if (folded(a[i]) != folded(b[i])) return folded(a[i]) < folded(b[i]);
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  for (size_t i = 0; i < common; ++i) {
-    if (a[i] != b[i]) return static_cast<Unit>(a[i]) < static_cast<Unit>(b[i]);
-  }
-  return false;
-}
 
 class UnreadWalk {
  public:
@@ -59,7 +40,10 @@ class UnreadWalk {
       }
       // The listing broke off: what came after is left out of the run.
       if (error) Unread(folder, error);
-      std::sort(subfolders.begin(), subfolders.end(), NameBefore);
+      std::sort(subfolders.begin(), subfolders.end(), [](const Name& a, const Name& b) {
+        // The order the plug-in's walk visits a folder's entries in.
+        return platform::NameBefore<fs::path::value_type>(a, b);
+      });
     } catch (const std::exception&) {
       // Out of memory, for instance: the plug-in's walk ends this folder too.
       return Unread(folder, std::make_error_code(std::errc::not_enough_memory));

@@ -11,12 +11,18 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
 #include "host/cli/file_list.h"
-#include "host/cli/walk_order.h"
+#include "platform/folder_identity.h"
+#include "platform/folder_order.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FolderId;
+using platform::HasPdfExtension;
+using platform::IdentifyFolder;
+using platform::IsLink;
+using platform::NameBefore;
 
 reports::SourceKind KindOf(RunSource source) {
   switch (source) {

@@ -3,27 +3,19 @@
 #include <algorithm>
 #include <exception>
 #include <set>
-#include <string_view>
 #include <vector>
 
-#include "plugin/folderscan/folder_identity.h"
-#include "plugin/folderscan/name_order.h"
+#include "platform/folder_identity.h"
+#include "platform/folder_order.h"
 
 namespace folderscan {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename Char>
-bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    Char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<Char>(c - 'A' + 'a');
-    if (c != static_cast<Char>(static_cast<unsigned char>(lower[i]))) return false;
-  }
-  return true;
-}
+using platform::FolderId;
+using platform::IdentifyFolder;
+using platform::IsLink;
+using platform::NameBefore;
 
 bool PassesPdfTest(const fs::path& path, const fs::file_status& status) {
   return fs::is_regular_file(status) && HasPdfExtension(path);
@@ -85,11 +77,6 @@ class PdfFileWalk {
 };
 
 }  // namespace
-
-bool HasPdfExtension(const fs::path& path) {
-  const fs::path extension = path.extension();
-  return EqualsIgnoringAsciiCase(std::basic_string_view<fs::path::value_type>(extension.native()), ".pdf");
-}
 
 bool IsPdfFile(const fs::path& path) {
   std::error_code error;

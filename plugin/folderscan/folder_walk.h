@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/folder_order.h"
+
 namespace folderscan {
 
-// Whether the file name's extension (the standard library's: from the last
-// dot, a leading dot not counting) is ".pdf" in any letter case.
-bool HasPdfExtension(const std::filesystem::path& path);
+using platform::HasPdfExtension;
 
 // A regular file, links followed, with a PDF extension. False when its status
 // cannot be read (the entry vanished, for instance).
@@ -22,7 +22,7 @@ enum class FolderLinks { kLeaveOut, kWalkInto };
 using PdfFileVisitor = std::function<void(const std::filesystem::path& file)>;
 
 // Calls `visit` with each PDF file of `folder`, each folder's entries in name
-// order (NameBefore), whatever order the file system lists them in; with
+// order (platform::NameBefore), whatever order the file system lists them in; with
 // `recursive`, a subfolder's files come where the subfolder's name falls
 // among its siblings. Nothing is reported: a folder that cannot be
 // listed is skipped, an entry that vanished is passed over, and an error

@@ -5,16 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "host/app/utf8_path.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
 #include "host/cli/file_list.h"
 #include "host/cli/require_policy.h"
 #include "host/cli/source_plan.h"
-#include "host/cli/walk_order.h"
 #include "host/reports/requirements.h"
 #include "plugin/folderscan/folder_walk.h"
-#include "plugin/folderscan/name_order.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace host {
@@ -22,17 +23,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host plans runs by the plug-in's walk: both must order and name alike.
-TEST(WalkOrderTest, TheHostFollowsThePluginsWalk) {
-  using Name = std::basic_string_view<fs::path::value_type>;
-  const fs::path names[] = {"b.pdf",        "B.pdf", "a",     "A10.pdf", "a2.pdf",    "_x.pdf",
-                            "\xC3\xA9.pdf", "Z",     "z.PDF", ".pdf",    "x.pdf.txt", "x.Pdf"};
-  for (const fs::path& a : names) {
-    EXPECT_EQ(HasPdfExtension(a), folderscan::HasPdfExtension(a)) << a;
-    for (const fs::path& b : names) {
-      EXPECT_EQ(NameBefore<fs::path::value_type>(Name(a.native()), Name(b.native())),
-                folderscan::NameBefore<fs::path::value_type>(Name(a.native()), Name(b.native())))
-          << a << " " << b;
+// The host plans runs by the order the plug-in's walk visits files in: the
+// files of a tree with names that sort differently by bytes, by letter case
+// and by path must come out of the walk in the order WalkBefore gives.
+TEST(WalkOrderTest, TheHostOrdersFilesAsThePluginsWalkVisitsThem) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path& root = temp.path();
+  const char* const folders[] = {"a", "c"};
+  const char* const files[] = {"_x.pdf",  "a/z.pdf", "A10.pdf", "a2.pdf",       "B.pdf",    "c/a.pdf",
+                               "c/B.PDF", "Zed.Pdf", ".pdf",    "\xC3\xA9.pdf", "x.pdf.txt"};
+  for (const char* folder : folders) fs::create_directory(root / folder);
+  for (const char* file : files) std::ofstream(root / PathFromUtf8(file), std::ios::binary) << "x";
+
+  std::vector<std::string> walked;
+  folderscan::ForEachPdfFile(root, true, folderscan::FolderLinks::kLeaveOut,
+                             [&](const fs::path& file) { walked.push_back(Utf8FromPath(file)); });
+  std::vector<std::string> expected;
+  for (const char* file :
+       {"_x.pdf", "a/z.pdf", "A10.pdf", "a2.pdf", "B.pdf", "c/a.pdf", "c/B.PDF", "Zed.Pdf", "\xC3\xA9.pdf"}) {
+    fs::path path = root / PathFromUtf8(file);
+    expected.push_back(Utf8FromPath(path.make_preferred()));
+  }
+  ASSERT_EQ(walked, expected);
+  for (size_t i = 0; i < walked.size(); ++i) {
+    for (size_t j = 0; j < walked.size(); ++j) {
+      EXPECT_EQ(WalkBefore(walked[i], walked[j]), i < j) << walked[i] << " / " << walked[j];
     }
   }
   EXPECT_TRUE(WalkBefore("/d/a/z.pdf", "/d/B.pdf"));

@@ -7,14 +7,15 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "plugin/folderscan/name_order.h"
 
+#include "platform/folder_order.h"
 #include "tests/support/scoped_temp_folder.h"
 
 namespace folderscan {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::NameBefore;
 
 void Touch(const fs::path& path) {
   std::ofstream(path, std::ios::binary) << "x";

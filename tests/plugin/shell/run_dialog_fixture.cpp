@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/ansi_text.h"
+#include "platform/folder_order.h"
 #include "platform/ui/afx.h"
 #include "platform/ui/app_for_testing.h"
 #include "plugin/folderscan/folder_walk.h"
-#include "plugin/folderscan/name_order.h"
 #include "plugin/sandbox/brokered_ops.h"
 #include "plugin/sandbox/sandbox_env_for_testing.h"
 #include "tests/support/file_contents.h"
@@ -81,7 +81,7 @@ std::vector<fs::path> RunDialogTest::Listed(const fs::path& folder) const {
     if (folderscan::IsPdfFile(entry.path())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-    return folderscan::NameBefore<fs::path::value_type>(a.filename().native(), b.filename().native());
+    return platform::NameBefore<fs::path::value_type>(a.filename().native(), b.filename().native());
   });
   return files;
 }

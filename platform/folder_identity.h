@@ -1,14 +1,14 @@
 // What tells one folder from another however it is reached, and whether a
 // directory entry is a link (or junction) rather than a folder of its own.
-#ifndef PLUGIN_FOLDERSCAN_FOLDER_IDENTITY_H_
-#define PLUGIN_FOLDERSCAN_FOLDER_IDENTITY_H_
+#ifndef PLATFORM_FOLDER_IDENTITY_H_
+#define PLATFORM_FOLDER_IDENTITY_H_
 
 #include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 
-namespace folderscan {
+namespace platform {
 
 // Device and inode on POSIX; volume serial number and file index on Windows.
 struct FolderId {
@@ -24,6 +24,6 @@ std::optional<FolderId> IdentifyFolder(const std::filesystem::path& path);
 // Whether `path` itself is a symbolic link or a junction (not followed).
 bool IsLink(const std::filesystem::path& path);
 
-}  // namespace folderscan
+}  // namespace platform
 
-#endif  // PLUGIN_FOLDERSCAN_FOLDER_IDENTITY_H_
+#endif  // PLATFORM_FOLDER_IDENTITY_H_

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "plugin/folderscan/folder_identity.h"
+#include "platform/folder_identity.h"
 
-namespace folderscan {
+namespace platform {
 
 std::optional<FolderId> IdentifyFolder(const std::filesystem::path& path) {
   // Backup semantics open folders; without FILE_FLAG_OPEN_REPARSE_POINT a
@@ -24,4 +24,4 @@ bool IsLink(const std::filesystem::path& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-}  // namespace folderscan
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <sys/stat.h>
 
-#include "plugin/folderscan/folder_identity.h"
+#include "platform/folder_identity.h"
 
-namespace folderscan {
+namespace platform {
 
 std::optional<FolderId> IdentifyFolder(const std::filesystem::path& path) {
   struct stat info {};
@@ -15,4 +15,4 @@ bool IsLink(const std::filesystem::path& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-}  // namespace folderscan
+}  // namespace platform
