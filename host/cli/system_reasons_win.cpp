@@ -3,29 +3,12 @@
 #include <shlwapi.h>
 #include <windows.h>
 
+#include <system_error>
+
+#include "host/app/system_error_text.h"
 #include "platform/utf.h"
 
 namespace host {
-namespace {
-
-std::string SystemMessage(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message;
-  if (length != 0 && text != nullptr) message.assign(reinterpret_cast<const char16_t*>(text), length);
-  if (text != nullptr) LocalFree(text);
-  // The system's texts end with a line end, sometimes a full stop before it.
-  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' ' ||
-                              message.back() == u'.')) {
-    message.pop_back();
-  }
-  if (message.empty()) return "system error " + std::to_string(error);
-  return platform::Utf16ToUtf8(message);
-}
-
-}  // namespace
 
 std::string WhyFileCannotBeWritten(const std::string& path) {
   const std::u16string wide = platform::Utf8ToUtf16(path);
@@ -44,7 +27,7 @@ std::string WhyFileCannotBeWritten(const std::string& path) {
     CloseHandle(file);
     return {};
   }
-  return SystemMessage(error);
+  return SystemErrorText(std::error_code(static_cast<int>(error), std::system_category()));
 }
 
 bool OpenerAvailable(const std::string& path) {
