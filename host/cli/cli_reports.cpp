@@ -16,20 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-reports::SourceKind KindOf(RunSource source) {
-  switch (source) {
-    case RunSource::kFile:
-      return reports::SourceKind::kFile;
-    case RunSource::kFolder:
-      return reports::SourceKind::kFolder;
-    case RunSource::kActive:
-      return reports::SourceKind::kActive;
-    case RunSource::kRemembered:
-      break;
-  }
-  return reports::SourceKind::kRemembered;
-}
-
 fs::path SpoolFile() {
   const fs::path folder = reports::SpoolFolder();
   if (folder.empty()) return {};

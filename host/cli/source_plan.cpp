@@ -24,20 +24,6 @@ using platform::IdentifyFolder;
 using platform::IsLink;
 using platform::NameBefore;
 
-reports::SourceKind KindOf(RunSource source) {
-  switch (source) {
-    case RunSource::kFile:
-      return reports::SourceKind::kFile;
-    case RunSource::kFolder:
-      return reports::SourceKind::kFolder;
-    case RunSource::kActive:
-      return reports::SourceKind::kActive;
-    case RunSource::kRemembered:
-      break;
-  }
-  return reports::SourceKind::kRemembered;
-}
-
 std::string Absolute(const std::string& path) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(PathFromUtf8(path), ec);
@@ -191,6 +177,20 @@ void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs) {
 }
 
 }  // namespace
+
+reports::SourceKind KindOf(RunSource source) {
+  switch (source) {
+    case RunSource::kFile:
+      return reports::SourceKind::kFile;
+    case RunSource::kFolder:
+      return reports::SourceKind::kFolder;
+    case RunSource::kActive:
+      return reports::SourceKind::kActive;
+    case RunSource::kRemembered:
+      break;
+  }
+  return reports::SourceKind::kRemembered;
+}
 
 bool WalkBefore(const std::string& a, const std::string& b) {
   const fs::path x = PathFromUtf8(a);

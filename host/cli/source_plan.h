@@ -41,6 +41,9 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
 // Whether the plan differs from running the sources as given.
 bool NeedsPlan(const RunRequest& options);
 
+// How the reports name a run's kind of source.
+reports::SourceKind KindOf(RunSource source);
+
 // Whether a folder walk visits `a` before `b`: by name, a folder's entries
 // in the plug-in's order, subfolders where their names fall.
 bool WalkBefore(const std::string& a, const std::string& b);
