@@ -7,15 +7,25 @@
 
 namespace e2e {
 
-MapsProbe::MapsProbe(const std::filesystem::path& mapsFile) {
+MapsProbe::MapsProbe(const std::filesystem::path& mapsFile)
+    : sanitizerOptions_(testing_support::GetEnv("ASAN_OPTIONS")) {
   std::filesystem::remove(mapsFile);
   testing_support::SetEnv("LD_PRELOAD", VERILUNE_MAPS_PROBE);
   testing_support::SetEnv("VERILUNE_TEST_MAPS_FILE", mapsFile.string());
+  // A sanitized program refuses to start with a library loaded before its
+  // runtime; the probe is not instrumented and may come first.
+  testing_support::SetEnv("ASAN_OPTIONS", (sanitizerOptions_ ? *sanitizerOptions_ + ":" : std::string()) +
+                                              "verify_asan_link_order=0");
 }
 
 MapsProbe::~MapsProbe() {
   testing_support::UnsetEnv("LD_PRELOAD");
   testing_support::UnsetEnv("VERILUNE_TEST_MAPS_FILE");
+  if (sanitizerOptions_) {
+    testing_support::SetEnv("ASAN_OPTIONS", *sanitizerOptions_);
+  } else {
+    testing_support::UnsetEnv("ASAN_OPTIONS");
+  }
 }
 
 std::set<std::string> MappedFiles(const std::filesystem::path& mapsFile) {

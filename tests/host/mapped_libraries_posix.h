@@ -4,6 +4,7 @@
 #define TESTS_HOST_MAPPED_LIBRARIES_POSIX_H_
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,6 +19,9 @@ class MapsProbe {
   ~MapsProbe();
   MapsProbe(const MapsProbe&) = delete;
   MapsProbe& operator=(const MapsProbe&) = delete;
+
+ private:
+  std::optional<std::string> sanitizerOptions_;
 };
 
 // The names of the files in the map `mapsFile` holds (none when no program
