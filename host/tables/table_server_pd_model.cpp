@@ -1,6 +1,6 @@
 // The PDModel table: opening and closing documents, as the open journal records.
 #include "host/tables/table_server_impl.h"
-#include "host/tables/xmp_declaration.h"
+#include "platform/xmp_property.h"
 
 namespace host::tables {
 namespace {
@@ -46,7 +46,7 @@ void DocClose(ASErrorCode* error, PDDoc doc) {
     if (s.journal == nullptr) return 0;
     // Read from the text the plug-in was served: only what it read is told.
     std::optional<std::string> pdfUa;
-    if (closed->metadataText) pdfUa = DeclaredPdfUa(*closed->metadataText);
+    if (closed->metadataText) pdfUa = platform::DeclaredPdfUa(*closed->metadataText);
     s.journal->Closed(closed->recordPath, closed->firstError, closed->firstReason,
                       closed->doc != nullptr && closed->doc->Repaired(), pdfUa);
     return 0;

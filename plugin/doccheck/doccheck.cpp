@@ -39,20 +39,14 @@ std::string XmpText(PDDoc doc) {
 
 std::string PdfUaStatus(PDDoc doc) {
   if (!IsTagged(doc)) return std::string(contract::kNotIdentified);
-  const std::string xmp = XmpText(doc);
-  const std::string part = FindXmpProperty(xmp, "pdfuaid:part");
-  if (!part.empty()) return "PDF/UA-" + part;
-  for (const char* name : {"pdfuaid:rev", "pdfuaid:amd", "pdfuaid:corr"}) {
-    if (HasXmpProperty(xmp, name)) return "PDF/UA";
-  }
-  return std::string(contract::kNotIdentified);
+  return platform::DeclaredPdfUa(XmpText(doc)).value_or(std::string(contract::kNotIdentified));
 }
 
 std::string PdfAStatus(PDDoc doc) {
   const std::string xmp = XmpText(doc);
-  const std::string part = FindXmpProperty(xmp, "pdfaid:part");
+  const std::string part = platform::FindXmpProperty(xmp, "pdfaid:part");
   if (part.empty()) return std::string(contract::kNotIdentified);
-  std::string level = FindXmpProperty(xmp, "pdfaid:conformance");
+  std::string level = platform::FindXmpProperty(xmp, "pdfaid:conformance");
   for (char& c : level) c = LowerAscii(c);
   return "PDF/A-" + part + level;
 }

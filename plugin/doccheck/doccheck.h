@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/hostapi/host_types.h"
-#include "plugin/doccheck/xmp_property.h"
+#include "platform/xmp_property.h"
 
 namespace doccheck {
 

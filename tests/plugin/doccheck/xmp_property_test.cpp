@@ -1,8 +1,8 @@
-#include "plugin/doccheck/xmp_property.h"
+#include "platform/xmp_property.h"
 
 #include <gtest/gtest.h>
 
-namespace doccheck {
+namespace platform {
 namespace {
 
 struct FindCase {
@@ -96,4 +96,4 @@ TEST(HasXmpPropertyTest, RecognisesEveryForm) {
 }
 
 }  // namespace
-}  // namespace doccheck
+}  // namespace platform

@@ -1,24 +1,11 @@
-// The host reads an untagged file's PDF/UA declaration from the text it
-// serves the plug-in, by the plug-in's own rule: for every form of the
-// properties, its reading agrees with the plug-in's answer for a tagged file.
-#include "host/tables/xmp_declaration.h"
-
+// The PDF/UA a text declares, the one rule by which the plug-in answers for a
+// tagged file and the host reads what an untagged file declares.
 #include <gtest/gtest.h>
 
-#include "plugin/doccheck/xmp_property.h"
+#include "platform/xmp_property.h"
 
-namespace host {
+namespace platform {
 namespace {
-
-// What the plug-in answers for a tagged file with this text, or none for "No".
-std::optional<std::string> PluginsAnswer(const std::string& xmp) {
-  const std::string part = doccheck::FindXmpProperty(xmp, "pdfuaid:part");
-  if (!part.empty()) return "PDF/UA-" + part;
-  for (const char* name : {"pdfuaid:rev", "pdfuaid:amd", "pdfuaid:corr"}) {
-    if (doccheck::HasXmpProperty(xmp, name)) return std::string("PDF/UA");
-  }
-  return std::nullopt;
-}
 
 struct Case {
   std::string xmp;
@@ -51,13 +38,12 @@ const Case kCases[] = {
     {"<PDFUAID:PART>1</PDFUAID:PART>", std::nullopt},
 };
 
-TEST(XmpDeclarationTest, ReadsPdfUaAsThePluginDoesForATaggedFile) {
+TEST(XmpDeclarationTest, ReadsEveryFormOfThePdfUaProperties) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.xmp);
     EXPECT_EQ(DeclaredPdfUa(c.xmp), c.declared);
-    EXPECT_EQ(DeclaredPdfUa(c.xmp), PluginsAnswer(c.xmp));
   }
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace platform

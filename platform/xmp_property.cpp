@@ -1,6 +1,6 @@
-#include "plugin/doccheck/xmp_property.h"
+#include "platform/xmp_property.h"
 
-namespace doccheck {
+namespace platform {
 namespace {
 
 // The C locale's white-space class, independent of the process locale.
@@ -83,4 +83,12 @@ bool HasXmpProperty(std::string_view xmp, std::string_view name) {
   return xmp.find(attribute) != std::string_view::npos;
 }
 
-}  // namespace doccheck
+std::optional<std::string> DeclaredPdfUa(std::string_view xmp) {
+  if (const std::string part = FindXmpProperty(xmp, "pdfuaid:part"); !part.empty()) return "PDF/UA-" + part;
+  for (const char* name : {"pdfuaid:rev", "pdfuaid:amd", "pdfuaid:corr"}) {
+    if (HasXmpProperty(xmp, name)) return std::string("PDF/UA");
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
