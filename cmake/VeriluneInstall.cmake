@@ -18,14 +18,19 @@ if(WIN32)
   install(TARGETS VantrelUI RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
   install(TARGETS VantrelUI LIBRARY DESTINATION ${VERILUNE_INSTALL_PLUGINS})
+  # Each search path holds where the windowing library lies both in the build
+  # tree (beside everything) and installed, and is built in: a path CMake
+  # rewrites on install is padded with an empty entry until then, which the
+  # loader reads as the current folder.
   if(VERILUNE_BUILD_HOST)
-    set_target_properties(verilune PROPERTIES INSTALL_RPATH "$ORIGIN/../${VERILUNE_INSTALL_PLUGINS}")
+    set_target_properties(verilune PROPERTIES INSTALL_RPATH "$ORIGIN/../${VERILUNE_INSTALL_PLUGINS}:$ORIGIN"
+      BUILD_WITH_INSTALL_RPATH ON)
   endif()
-  set_target_properties(VANTVerilune PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(VANTVerilune PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 endif()
 if(VERILUNE_BUILD_HOST AND VERILUNE_GUI_MODULE)
   install(TARGETS ${VERILUNE_GUI_MODULE} LIBRARY DESTINATION ${VERILUNE_INSTALL_PLUGINS} COMPONENT window)
-  set_target_properties(${VERILUNE_GUI_MODULE} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${VERILUNE_GUI_MODULE} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/verilune/samples)
 
