@@ -38,6 +38,11 @@ struct SourcePlan {
 // there every listed file is a run of its own.
 bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error);
 
+// The runs that check `paths` (absolute, lexically normal), in their order:
+// each stretch in walk order under one folder one walk of it, every other
+// path a file run (each file a run with `fileByFile`).
+void PlanListRuns(std::vector<std::string> paths, bool fileByFile, SourcePlan* plan);
+
 // Whether the plan differs from running the sources as given.
 bool NeedsPlan(const RunRequest& options);
 
