@@ -297,8 +297,8 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
         rest.only.push_back(nullptr);
         passedBy.erase(passedBy.begin());
       }
-      host::PlanListRuns(std::move(passedBy), false, &rest);
-      host::PlanListRuns(walk->Ahead(), false, &rest);
+      host::PlanListRuns(std::move(passedBy), false, true, &rest);
+      host::PlanListRuns(walk->Ahead(), false, true, &rest);
       only.resize(std::max(only.size(), i + 1));
       for (size_t k = 0; k < rest.runs.size(); ++k) {
         reports.InsertSource(i + 1 + k, rest.runs[k]);

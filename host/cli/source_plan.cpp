@@ -154,16 +154,20 @@ bool SameFolder(const fs::path::string_type& a, const fs::path::string_type& b, 
 // Each stretch in walk order under one folder (not a root: its walk could be
 // the whole disk's) a walk of that folder, every other path a file run. A
 // path at a time, so that a long list is never held but as its text.
-void PlanListRuns(std::vector<std::string> paths, bool fileByFile, SourcePlan* plan) {
+void PlanListRuns(std::vector<std::string> paths, bool fileByFile, bool lookAtEach, SourcePlan* plan) {
   size_t start = 0;
   fs::path folder;
   bool deeper = false;
   bool growing = false;
   fs::path previous;
   auto close = [&](size_t end) {
-    if (end - start < 2) {
-      plan->runs.push_back({RunSource::kFile, std::move(paths[start])});
-      plan->only.push_back(nullptr);
+    std::error_code error;
+    // The plug-in would say that a folder that is not there does not exist.
+    if (end - start < 2 || (!lookAtEach && !fs::is_directory(folder, error))) {
+      for (size_t k = start; k < end; ++k) {
+        plan->runs.push_back({RunSource::kFile, std::move(paths[k])});
+        plan->only.push_back(nullptr);
+      }
       return;
     }
     plan->runs.push_back({RunSource::kFolder, Utf8FromPath(folder), deeper});
@@ -175,7 +179,7 @@ void PlanListRuns(std::vector<std::string> paths, bool fileByFile, SourcePlan* p
     fs::path file = PathFromUtf8(paths[k]);
     std::error_code error;
     const bool walkable =
-        !fileByFile && HasPdfExtension(file) && fs::is_regular_file(fs::status(file, error));
+        !fileByFile && HasPdfExtension(file) && (!lookAtEach || fs::is_regular_file(fs::status(file, error)));
     bool joined = false;
     if (walkable && growing) {
       size_t cut = 0;
@@ -269,7 +273,7 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
     ListAbsolutes absolute;
     for (std::string& path : paths) path = absolute(path);
     // Without a report each file is answered in a message of its own.
-    PlanListRuns(std::move(paths), options.protectedMode || !WantsReport(options), plan);
+    PlanListRuns(std::move(paths), options.protectedMode || !WantsReport(options), false, plan);
     return true;
   };
   for (size_t i = 0; i <= options.sources.size(); ++i) {

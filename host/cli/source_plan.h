@@ -40,8 +40,11 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
 
 // The runs that check `paths` (absolute, lexically normal), in their order:
 // each stretch in walk order under one folder one walk of it, every other
-// path a file run (each file a run with `fileByFile`).
-void PlanListRuns(std::vector<std::string> paths, bool fileByFile, SourcePlan* plan);
+// path a file run (each file a run with `fileByFile`). With `lookAtEach`
+// only the paths that name a file join a walk; without, a path that does
+// not is one a walk goes past (ListWalk), and only each walk's folder is
+// looked at: a list's files are looked at by the walk that checks them.
+void PlanListRuns(std::vector<std::string> paths, bool fileByFile, bool lookAtEach, SourcePlan* plan);
 
 // Whether the plan differs from running the sources as given.
 bool NeedsPlan(const RunRequest& options);

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "host/reports/appended_file.h"
+
 namespace reports {
 
 bool CsvRecordParser::Next(CsvRecord* record) {
@@ -43,23 +45,27 @@ bool CsvRecordParser::Next(CsvRecord* record) {
   return false;
 }
 
+CsvFileTail::CsvFileTail(std::filesystem::path path) : path_(std::move(path)) {}
+
+CsvFileTail::~CsvFileTail() = default;
+
 bool CsvFileTail::Poll(std::vector<CsvRecord>* records) {
-  if (!in_.is_open()) {
+  if (file_ == nullptr) {
     // A device or a pipe would never end, or give back what was written.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path_, ec)) return false;
-    in_.open(path_, std::ios::in | std::ios::binary);
-    if (!in_.is_open()) return false;
+    auto file = std::make_unique<AppendedFile>(path_);
+    if (!file->isOpen()) return false;
+    file_ = std::move(file);
   }
-  in_.clear();
-  in_.seekg(offset_);
   char buffer[16384];
-  while (in_) {
-    in_.read(buffer, sizeof buffer);
-    const std::streamsize got = in_.gcount();
+  for (;;) {
+    const std::ptrdiff_t got = file_->ReadAt(offset_, buffer, sizeof buffer);
     if (got <= 0) break;
     offset_ += got;
     parser_.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+    // Short of the buffer: that was the end for now.
+    if (static_cast<size_t>(got) < sizeof buffer) break;
   }
   CsvRecord record;
   while (parser_.Next(&record)) records->push_back(std::move(record));
