@@ -137,6 +137,16 @@ void ExplainEmpty(const host::SourcePlan& plan) {
     host::PrintLine(stderr, "verilune: no PDF files in '" + source + "'");
 }
 
+// The folders that paths left out of a walk kept from any folder run, named
+// as a folder run names them.
+host::ExitStatus ExplainUnread(const host::SourcePlan& plan, host::CliReports& reports) {
+  for (const host::UnreadFolder& folder : plan.unread) {
+    host::PrintLine(stderr, "verilune: cannot read folder '" + folder.path + "': " + folder.reason);
+    reports.FolderUnread(folder.path, folder.reason);
+  }
+  return plan.unread.empty() ? host::kExitSuccess : host::kExitFailure;
+}
+
 int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = platform::ProgramFilePath().parent_path();
@@ -166,11 +176,12 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   // Nothing to run: the list named no path, or every file was left out. The
   // dialog is not opened, which would rerun what it remembered.
   if (host::NeedsPlan(options) && options.sources.empty()) {
+    const host::ExitStatus unread = ExplainUnread(plan, reports);
     if (std::string error; !reports.Finish(&error)) return Failure(error);
     if (reports.holdsInformation())
       host::PrintLine(information, host::CliReports::SummaryText(reports.summary()));
     ExplainEmpty(plan);
-    return host::kExitNoFiles;
+    return host::Worse(unread, host::kExitNoFiles);
   }
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded. Each source
@@ -332,6 +343,7 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
     const bool opened = openerFound && !(openerWatch && openerWatch->SawFailure());
     status = host::Worse(status, ExplainRun(*driver, reports, opened, options, walk.has_value()));
   }
+  status = host::Worse(status, ExplainUnread(plan, reports));
   if (std::string error; !reports.Finish(&error)) return Failure(error);
   if (reports.holdsInformation() && !options.quiet) {
     std::fprintf(information, "%s\n", host::CliReports::SummaryText(reports.summary()).c_str());

@@ -4,9 +4,11 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
+#include "host/app/system_error_text.h"
 #include "host/app/utf8_path.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
@@ -73,6 +75,8 @@ struct WalkedFolder {
   std::vector<Entry> entries;
   bool whole = true;
   size_t files = 0;
+  // Why it could not be listed (whole), when it could not.
+  std::optional<std::string> unread;
 };
 
 // The plug-in's walk (name order, links walked into, each folder once), with
@@ -90,9 +94,9 @@ class PrunedWalk {
     try {
       std::error_code error;
       fs::directory_iterator entries(folder, error);
-      if (error) return node;
-      for (const fs::directory_iterator end; entries != end; entries.increment(error))
+      for (const fs::directory_iterator end; !error && entries != end; entries.increment(error))
         names.push_back(entries->path().filename().native());
+      if (error) node->unread = SystemErrorText(error);
     } catch (const std::exception&) {
       // What was listed is still walked, as the plug-in does.
     }
@@ -214,14 +218,29 @@ void PlanListRuns(std::vector<std::string> paths, bool fileByFile, bool lookAtEa
 
 namespace {
 
-void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs) {
+// The folders below `folder`, itself too, that could not be read.
+void AddUnread(const WalkedFolder& folder, std::vector<UnreadFolder>& unread) {
+  if (folder.unread) unread.push_back({Utf8FromPath(folder.path), *folder.unread});
+  for (const WalkedFolder::Entry& entry : folder.entries) {
+    if (entry.folder != nullptr) AddUnread(*entry.folder, unread);
+  }
+}
+
+void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs,
+             std::vector<UnreadFolder>& unread) {
   if (folder.whole) {
-    if (folder.files > 0) runs.push_back({RunSource::kFolder, Utf8FromPath(folder.path)});
+    // A folder run names the folders in it it could not read.
+    if (folder.files > 0) {
+      runs.push_back({RunSource::kFolder, Utf8FromPath(folder.path)});
+    } else {
+      AddUnread(folder, unread);
+    }
     return;
   }
+  if (folder.unread) unread.push_back({Utf8FromPath(folder.path), *folder.unread});
   for (const WalkedFolder::Entry& entry : folder.entries) {
     if (entry.folder != nullptr) {
-      AddRuns(*entry.folder, runs);
+      AddRuns(*entry.folder, runs, unread);
     } else {
       runs.push_back({RunSource::kFile, Utf8FromPath(entry.file)});
     }
@@ -295,7 +314,7 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
       continue;
     }
     const size_t before = plan->runs.size();
-    AddRuns(*root, plan->runs);
+    AddRuns(*root, plan->runs, plan->unread);
     plan->only.resize(plan->runs.size());
     if (plan->runs.size() == before) plan->empty.push_back(choice.path);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/app/run_request.h"
+#include "host/app/unread_folders.h"
 #include "host/reports/report_record.h"
 
 namespace host {
@@ -26,6 +27,9 @@ struct SourcePlan {
   // Sources given that left nothing to check: a list without paths, a
   // folder whose every PDF file was left out.
   std::vector<std::string> empty;
+  // Folders of a folder with paths left out that could not be read, where
+  // no folder run of the plan meets them to name them.
+  std::vector<UnreadFolder> unread;
 };
 
 // Reads the list and walks the folders that have paths left out. False with
