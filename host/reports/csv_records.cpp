@@ -9,37 +9,43 @@ namespace reports {
 bool CsvRecordParser::Next(CsvRecord* record) {
   std::vector<std::string> fields(1);
   bool quoted = false;
-  for (size_t at = consumed_; at < pending_.size(); ++at) {
-    const char c = pending_[at];
+  // A field's bytes are taken a stretch at a time, up to the next character
+  // that means something where the field stands.
+  for (size_t at = consumed_; at < pending_.size();) {
     if (quoted) {
-      if (c != '"') {
-        fields.back() += c;
-      } else if (at + 1 < pending_.size() && pending_[at + 1] == '"') {
+      const size_t quote = pending_.find('"', at);
+      if (quote == std::string::npos) return false;
+      fields.back().append(pending_, at, quote - at);
+      if (quote + 1 == pending_.size()) return false;  // a doubled quote may still follow
+      if (pending_[quote + 1] == '"') {
         fields.back() += '"';
-        ++at;
-      } else if (at + 1 == pending_.size()) {
-        return false;  // a doubled quote may still follow
+        at = quote + 2;
       } else {
         quoted = false;
+        at = quote + 1;
       }
-    } else if (c == '"') {
+      continue;
+    }
+    const size_t stop = pending_.find_first_of(",\"\n", at);
+    if (stop == std::string::npos) return false;
+    fields.back().append(pending_, at, stop - at);
+    at = stop + 1;
+    if (pending_[stop] == '"') {
       quoted = true;
-    } else if (c == ',') {
+    } else if (pending_[stop] == ',') {
       fields.emplace_back();
-    } else if (c == '\n') {
+    } else {
       std::string& last = fields.back();
       if (!last.empty() && last.back() == '\r') last.pop_back();
       record->fields = std::move(fields);
-      record->raw.assign(pending_, consumed_, at + 1 - consumed_);
-      consumed_ = at + 1;
+      record->raw.assign(pending_, consumed_, at - consumed_);
+      consumed_ = at;
       // Drop what was read once it outweighs what is left.
       if (consumed_ > 4096 && consumed_ * 2 > pending_.size()) {
         pending_.erase(0, consumed_);
         consumed_ = 0;
       }
       return true;
-    } else {
-      fields.back() += c;
     }
   }
   return false;
