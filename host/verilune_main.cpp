@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "host/cli/cli_reports.h"
 #include "host/cli/command_line.h"
 #include "host/cli/list_options.h"
+#include "host/cli/list_walk.h"
 #include "host/cli/opener_watch.h"
 #include "host/cli/report_opener.h"
 #include "host/cli/require_policy.h"
@@ -137,6 +137,16 @@ void ExplainEmpty(const host::SourcePlan& plan) {
     host::PrintLine(stderr, "verilune: no PDF files in '" + source + "'");
 }
 
+// The folders that paths left out of a walk kept from any folder run, named
+// as a folder run names them.
+host::ExitStatus ExplainUnread(const host::SourcePlan& plan, host::CliReports& reports) {
+  for (const host::UnreadFolder& folder : plan.unread) {
+    host::PrintLine(stderr, "verilune: cannot read folder '" + folder.path + "': " + folder.reason);
+    reports.FolderUnread(folder.path, folder.reason);
+  }
+  return plan.unread.empty() ? host::kExitSuccess : host::kExitFailure;
+}
+
 int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   if (!options.registryDir.empty()) host::SetProcessVariable("VANTREL_REGISTRY_DIR", options.registryDir);
   const fs::path programFolder = platform::ProgramFilePath().parent_path();
@@ -166,11 +176,12 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   // Nothing to run: the list named no path, or every file was left out. The
   // dialog is not opened, which would rerun what it remembered.
   if (host::NeedsPlan(options) && options.sources.empty()) {
+    const host::ExitStatus unread = ExplainUnread(plan, reports);
     if (std::string error; !reports.Finish(&error)) return Failure(error);
     if (reports.holdsInformation())
       host::PrintLine(information, host::CliReports::SummaryText(reports.summary()));
     ExplainEmpty(plan);
-    return host::kExitNoFiles;
+    return host::Worse(unread, host::kExitNoFiles);
   }
   // Installed before the host and gone after it: every dialog, message box
   // and picker of the modules reaches it while they are loaded. Each source
@@ -241,14 +252,10 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   }
 
   // A folder walked for some of its files: the others are passed over, and
-  // any of those files the walk did not reach (a link led it past them) run
-  // on their own right after it.
+  // those of its files the walk did not check run right after it, planned
+  // anew.
   std::vector<std::shared_ptr<const std::vector<std::string>>> only = plan.only;
-  std::shared_ptr<const std::vector<std::string>> walkedFor;
-  std::set<std::string> reached;
-  app.opens().Subscribe([&walkedFor, &reached](const host::OpenRecord& record) {
-    if (walkedFor != nullptr) reached.insert(record.path);
-  });
+  std::optional<host::ListWalk> walk;
   host::ExitStatus status = host::kExitSuccess;
   for (size_t i = 0; i < reports.SourceCount(); ++i) {
     const host::RunRequest one = reports.SourceOptions(i);
@@ -266,13 +273,10 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
       if (!app.OpenDocument(one.path, &error)) return Failure(error);
     }
     const int64_t failedBefore = reports.summary().failed;
-    walkedFor = i < only.size() ? only[i] : nullptr;
-    reached.clear();
-    std::set<std::string> wanted;
-    if (walkedFor != nullptr) wanted.insert(walkedFor->begin(), walkedFor->end());
-    app.opens().PassOver(walkedFor == nullptr
-                             ? std::function<bool(const std::string&)>()
-                             : [&wanted](const std::string& path) { return !wanted.contains(path); });
+    walk.reset();
+    if (i < only.size() && only[i] != nullptr) walk.emplace(only[i]);
+    app.opens().PassOver(walk ? [&walk](const std::string& path) { return walk->PassesOver(path); }
+                              : std::function<bool(const std::string&)>());
     if (!app.ChooseCommand(contract::kCommandName)) {
       return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                      "' offers the command Extensions > Vantrel > Verilune...");
@@ -293,15 +297,23 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
     // The plug-in counted the files passed over as failed; the host's record
     // holds the run's own failures.
     const host::ExitStatus said = driver->status();
-    status =
-        host::Worse(status, walkedFor != nullptr && said == host::kExitFailure ? host::kExitSuccess : said);
-    if (walkedFor != nullptr) {
-      size_t at = i + 1;
-      for (const std::string& path : *walkedFor) {
-        if (reached.contains(path)) continue;
-        reports.InsertSource(at, {host::RunSource::kFile, path});
-        only.insert(only.begin() + static_cast<std::ptrdiff_t>(std::min(at, only.size())), nullptr);
-        ++at;
+    status = host::Worse(status, walk && said == host::kExitFailure ? host::kExitSuccess : said);
+    if (walk) {
+      host::SourcePlan rest;
+      std::vector<std::string> passedBy = walk->PassedBy();
+      // A walk that checked none of its files leaves the first to a run of
+      // its own: every run gets further through the list.
+      if (walk->checkedNone() && !passedBy.empty()) {
+        rest.runs.push_back({host::RunSource::kFile, passedBy.front()});
+        rest.only.push_back(nullptr);
+        passedBy.erase(passedBy.begin());
+      }
+      host::PlanListRuns(std::move(passedBy), false, true, &rest);
+      host::PlanListRuns(walk->Ahead(), false, true, &rest);
+      only.resize(std::max(only.size(), i + 1));
+      for (size_t k = 0; k < rest.runs.size(); ++k) {
+        reports.InsertSource(i + 1 + k, rest.runs[k]);
+        only.insert(only.begin() + static_cast<std::ptrdiff_t>(i + 1 + k), rest.only[k]);
       }
     }
     // Without a report the answers are the plug-in's message's.
@@ -329,8 +341,9 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
       status = host::kExitFailure;
     }
     const bool opened = openerFound && !(openerWatch && openerWatch->SawFailure());
-    status = host::Worse(status, ExplainRun(*driver, reports, opened, options, walkedFor != nullptr));
+    status = host::Worse(status, ExplainRun(*driver, reports, opened, options, walk.has_value()));
   }
+  status = host::Worse(status, ExplainUnread(plan, reports));
   if (std::string error; !reports.Finish(&error)) return Failure(error);
   if (reports.holdsInformation() && !options.quiet) {
     std::fprintf(information, "%s\n", host::CliReports::SummaryText(reports.summary()).c_str());

@@ -4,9 +4,11 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
+#include "host/app/system_error_text.h"
 #include "host/app/utf8_path.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
@@ -30,6 +32,35 @@ std::string Absolute(const std::string& path) {
   return ec ? path : Utf8FromPath(absolute.lexically_normal());
 }
 
+// Absolute for a list's paths, most of which share their folder with the
+// path before them: each such folder is made absolute once, and a plain name
+// joined to it.
+class ListAbsolutes {
+ public:
+  std::string operator()(const std::string& path) {
+    const size_t cut = path.find_last_of(kSeparators);
+    if (cut == std::string::npos) return Absolute(path);
+    const std::string_view name = std::string_view(path).substr(cut + 1);
+    // Windows drops a name's trailing dots and spaces in making it absolute.
+    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ')
+      return Absolute(path);
+    if (folder_.size() != cut + 1 || path.compare(0, cut + 1, folder_) != 0) {
+      folder_.assign(path, 0, cut + 1);
+      absoluteFolder_ = Absolute(folder_);
+      if (absoluteFolder_.empty() || kSeparators.find(absoluteFolder_.back()) == std::string_view::npos)
+        absoluteFolder_ += static_cast<char>(fs::path::preferred_separator);
+    }
+    std::string absolute;
+    absolute.reserve(absoluteFolder_.size() + name.size());
+    return absolute.append(absoluteFolder_).append(name);
+  }
+
+ private:
+  static constexpr std::string_view kSeparators = fs::path::preferred_separator == '/' ? "/" : "/\\";
+  std::string folder_;          // as the list gives it, with its last separator
+  std::string absoluteFolder_;  // made absolute, ending in a separator
+};
+
 // One folder of the walk: its PDF files and subfolders in the plug-in's
 // order. `whole` when the plug-in's own walk of it, as a run of its own,
 // visits exactly these files: nothing below it was left out, and no link or
@@ -44,6 +75,8 @@ struct WalkedFolder {
   std::vector<Entry> entries;
   bool whole = true;
   size_t files = 0;
+  // Why it could not be listed (whole), when it could not.
+  std::optional<std::string> unread;
 };
 
 // The plug-in's walk (name order, links walked into, each folder once), with
@@ -61,9 +94,9 @@ class PrunedWalk {
     try {
       std::error_code error;
       fs::directory_iterator entries(folder, error);
-      if (error) return node;
-      for (const fs::directory_iterator end; entries != end; entries.increment(error))
+      for (const fs::directory_iterator end; !error && entries != end; entries.increment(error))
         names.push_back(entries->path().filename().native());
+      if (error) node->unread = SystemErrorText(error);
     } catch (const std::exception&) {
       // What was listed is still walked, as the plug-in does.
     }
@@ -113,63 +146,101 @@ fs::path CommonFolder(const fs::path& a, const fs::path& b) {
   return common;
 }
 
-// The list's paths as runs: each stretch in walk order under one folder (not
-// a root: its walk could be the whole disk's) a walk of that folder, every
-// other path a file run.
-void AddListRuns(const std::vector<std::string>& paths, bool fileByFile, SourcePlan* plan) {
-  std::vector<bool> walkable(paths.size(), false);
-  std::vector<fs::path> files(paths.size());
-  for (size_t i = 0; i < paths.size(); ++i) {
-    files[i] = PathFromUtf8(paths[i]);
+// Whether `b` shares `a`'s folder: then only their names need comparing.
+bool SameFolder(const fs::path::string_type& a, const fs::path::string_type& b, size_t* cut) {
+  *cut = a.rfind(fs::path::preferred_separator);
+  return *cut != a.npos && b.size() > *cut && b.compare(0, *cut + 1, a, 0, *cut + 1) == 0 &&
+         b.find(fs::path::preferred_separator, *cut + 1) == b.npos;
+}
+
+}  // namespace
+
+// Each stretch in walk order under one folder (not a root: its walk could be
+// the whole disk's) a walk of that folder, every other path a file run. A
+// path at a time, so that a long list is never held but as its text.
+void PlanListRuns(std::vector<std::string> paths, bool fileByFile, bool lookAtEach, SourcePlan* plan) {
+  size_t start = 0;
+  fs::path folder;
+  bool deeper = false;
+  bool growing = false;
+  fs::path previous;
+  auto close = [&](size_t end) {
     std::error_code error;
-    walkable[i] =
-        !fileByFile && HasPdfExtension(files[i]) && fs::is_regular_file(fs::status(files[i], error));
-  }
-  // Most neighbours share their folder: only their names need comparing.
-  auto inOrder = [&files, &paths](size_t k) {
-    const auto& a = files[k - 1].native();
-    const auto& b = files[k].native();
-    const size_t cut = a.rfind(fs::path::preferred_separator);
-    const bool sameFolder = cut != a.npos && b.size() > cut && b.compare(0, cut + 1, a, 0, cut + 1) == 0 &&
-                            b.find(fs::path::preferred_separator, cut + 1) == b.npos;
-    if (!sameFolder) return WalkBefore(paths[k - 1], paths[k]);
-    using Name = std::basic_string_view<fs::path::value_type>;
-    return NameBefore<fs::path::value_type>(Name(a).substr(cut + 1), Name(b).substr(cut + 1));
-  };
-  for (size_t i = 0; i < paths.size();) {
-    size_t end = i + 1;
-    fs::path folder = files[i].parent_path();
-    bool deeper = false;
-    while (walkable[i] && end < paths.size() && walkable[end] && inOrder(end)) {
-      fs::path parent = files[end].parent_path();
-      if (parent.native() != folder.native()) {
-        const fs::path common = CommonFolder(folder, parent);
-        if (common.empty() || common == common.root_path()) break;
-        deeper = true;
-        folder = common;
+    // The plug-in would say that a folder that is not there does not exist.
+    if (end - start < 2 || (!lookAtEach && !fs::is_directory(folder, error))) {
+      for (size_t k = start; k < end; ++k) {
+        plan->runs.push_back({RunSource::kFile, std::move(paths[k])});
+        plan->only.push_back(nullptr);
       }
-      ++end;
+      return;
     }
-    if (end - i < 2) {
-      plan->runs.push_back({RunSource::kFile, paths[i]});
-      plan->only.push_back(nullptr);
-    } else {
-      plan->runs.push_back({RunSource::kFolder, Utf8FromPath(folder), deeper});
-      plan->only.push_back(std::make_shared<const std::vector<std::string>>(
-          paths.begin() + static_cast<std::ptrdiff_t>(i), paths.begin() + static_cast<std::ptrdiff_t>(end)));
+    plan->runs.push_back({RunSource::kFolder, Utf8FromPath(folder), deeper});
+    plan->only.push_back(std::make_shared<const std::vector<std::string>>(
+        std::make_move_iterator(paths.begin() + static_cast<std::ptrdiff_t>(start)),
+        std::make_move_iterator(paths.begin() + static_cast<std::ptrdiff_t>(end))));
+  };
+  for (size_t k = 0; k < paths.size(); ++k) {
+    fs::path file = PathFromUtf8(paths[k]);
+    std::error_code error;
+    const bool walkable =
+        !fileByFile && HasPdfExtension(file) && (!lookAtEach || fs::is_regular_file(fs::status(file, error)));
+    bool joined = false;
+    if (walkable && growing) {
+      size_t cut = 0;
+      using Name = std::basic_string_view<fs::path::value_type>;
+      if (SameFolder(previous.native(), file.native(), &cut)) {
+        joined = NameBefore<fs::path::value_type>(Name(previous.native()).substr(cut + 1),
+                                                  Name(file.native()).substr(cut + 1));
+      } else if (WalkBefore(paths[k - 1], paths[k])) {
+        const fs::path parent = file.parent_path();
+        joined = parent.native() == folder.native();
+        if (!joined) {
+          fs::path common = CommonFolder(folder, parent);
+          if (!common.empty() && common != common.root_path()) {
+            deeper = true;
+            folder = std::move(common);
+            joined = true;
+          }
+        }
+      }
     }
-    i = end;
+    if (!joined) {
+      if (k > 0) close(k);
+      start = k;
+      folder = file.parent_path();
+      deeper = false;
+      growing = walkable;
+    }
+    previous = std::move(file);
+  }
+  if (!paths.empty()) close(paths.size());
+}
+
+namespace {
+
+// The folders below `folder`, itself too, that could not be read.
+void AddUnread(const WalkedFolder& folder, std::vector<UnreadFolder>& unread) {
+  if (folder.unread) unread.push_back({Utf8FromPath(folder.path), *folder.unread});
+  for (const WalkedFolder::Entry& entry : folder.entries) {
+    if (entry.folder != nullptr) AddUnread(*entry.folder, unread);
   }
 }
 
-void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs) {
+void AddRuns(const WalkedFolder& folder, std::vector<RunSourceChoice>& runs,
+             std::vector<UnreadFolder>& unread) {
   if (folder.whole) {
-    if (folder.files > 0) runs.push_back({RunSource::kFolder, Utf8FromPath(folder.path)});
+    // A folder run names the folders in it it could not read.
+    if (folder.files > 0) {
+      runs.push_back({RunSource::kFolder, Utf8FromPath(folder.path)});
+    } else {
+      AddUnread(folder, unread);
+    }
     return;
   }
+  if (folder.unread) unread.push_back({Utf8FromPath(folder.path), *folder.unread});
   for (const WalkedFolder::Entry& entry : folder.entries) {
     if (entry.folder != nullptr) {
-      AddRuns(*entry.folder, runs);
+      AddRuns(*entry.folder, runs, unread);
     } else {
       runs.push_back({RunSource::kFile, Utf8FromPath(entry.file)});
     }
@@ -215,14 +286,13 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
     if (!ReadFileList(options.filesFrom, &bytes, error)) return false;
     const std::string named = options.filesFrom == "-" ? options.filesFrom : Absolute(options.filesFrom);
     plan->described.push_back({reports::SourceKind::kList, named});
-    const std::vector<std::string> paths = SplitFileList(bytes, options.nulSeparated);
+    std::vector<std::string> paths = SplitFileList(bytes, options.nulSeparated);
     if (paths.empty()) plan->empty.push_back(options.filesFrom == "-" ? "standard input" : named);
     // A path that names nothing is checked all the same: it fails, named.
-    std::vector<std::string> absolute;
-    absolute.reserve(paths.size());
-    for (const std::string& path : paths) absolute.push_back(Absolute(path));
+    ListAbsolutes absolute;
+    for (std::string& path : paths) path = absolute(path);
     // Without a report each file is answered in a message of its own.
-    AddListRuns(absolute, options.protectedMode || !WantsReport(options), plan);
+    PlanListRuns(std::move(paths), options.protectedMode || !WantsReport(options), false, plan);
     return true;
   };
   for (size_t i = 0; i <= options.sources.size(); ++i) {
@@ -244,7 +314,7 @@ bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error
       continue;
     }
     const size_t before = plan->runs.size();
-    AddRuns(*root, plan->runs);
+    AddRuns(*root, plan->runs, plan->unread);
     plan->only.resize(plan->runs.size());
     if (plan->runs.size() == before) plan->empty.push_back(choice.path);
   }

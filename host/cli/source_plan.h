@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/app/run_request.h"
+#include "host/app/unread_folders.h"
 #include "host/reports/report_record.h"
 
 namespace host {
@@ -26,6 +27,9 @@ struct SourcePlan {
   // Sources given that left nothing to check: a list without paths, a
   // folder whose every PDF file was left out.
   std::vector<std::string> empty;
+  // Folders of a folder with paths left out that could not be read, where
+  // no folder run of the plan meets them to name them.
+  std::vector<UnreadFolder> unread;
 };
 
 // Reads the list and walks the folders that have paths left out. False with
@@ -37,6 +41,14 @@ struct SourcePlan {
 // Confined, the plug-in would copy each file passed over to try again, so
 // there every listed file is a run of its own.
 bool PlanSources(const RunRequest& options, SourcePlan* plan, std::string* error);
+
+// The runs that check `paths` (absolute, lexically normal), in their order:
+// each stretch in walk order under one folder one walk of it, every other
+// path a file run (each file a run with `fileByFile`). With `lookAtEach`
+// only the paths that name a file join a walk; without, a path that does
+// not is one a walk goes past (ListWalk), and only each walk's folder is
+// looked at: a list's files are looked at by the walk that checks them.
+void PlanListRuns(std::vector<std::string> paths, bool fileByFile, bool lookAtEach, SourcePlan* plan);
 
 // Whether the plan differs from running the sources as given.
 bool NeedsPlan(const RunRequest& options);

@@ -3,13 +3,16 @@
 #ifndef HOST_REPORTS_CSV_RECORDS_H_
 #define HOST_REPORTS_CSV_RECORDS_H_
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace reports {
+
+class AppendedFile;
 
 struct CsvRecord {
   std::vector<std::string> fields;
@@ -32,12 +35,12 @@ class CsvRecordParser {
   size_t consumed_ = 0;
 };
 
-// Follows a CSV file that another writer in this process appends to. Each
-// look seeks back to where the last one ended before reading: a stream that
-// met the end does not see what is appended after it on every platform.
+// Follows a CSV file that another writer in this process appends to, each
+// look reading on from where the last one ended.
 class CsvFileTail {
  public:
-  explicit CsvFileTail(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit CsvFileTail(std::filesystem::path path);
+  ~CsvFileTail();
   // Appends the records completed since the last call; false while the file
   // cannot be opened.
   bool Poll(std::vector<CsvRecord>* records);
@@ -45,8 +48,8 @@ class CsvFileTail {
 
  private:
   std::filesystem::path path_;
-  std::ifstream in_;
-  std::streamoff offset_ = 0;
+  std::unique_ptr<AppendedFile> file_;
+  int64_t offset_ = 0;
   CsvRecordParser parser_;
 };
 

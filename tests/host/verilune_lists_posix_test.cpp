@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/host/installed_verilune.h"
 
@@ -55,6 +57,55 @@ TEST(VeriluneListsPosixTest, NulSeparatedNamesFromAPipe) {
   EXPECT_NE(run.out.find("\"files_processed\":2,\"tagged\":0,\"pdf_ua\":0,\"pdf_a\":0,\"failed\":2"),
             std::string::npos)
       << run.out;
+}
+
+// A walk that a link leads into a folder by another path first goes past the
+// listed files of that folder: they are checked all the same, each in the
+// list's order, as is a listed file that is not there.
+TEST(VeriluneListsPosixTest, AListedFileAWalkPassesByThroughALink) {
+  InstalledVerilune verilune;
+  const fs::path tree = verilune.scratch() / "tree";
+  fs::create_directories(tree / "a");
+  fs::create_directories(tree / "b");
+  fs::create_directories(tree / "c");
+  fs::copy_file(InstalledSamples() / "tagged.pdf", tree / "a" / "1.pdf");
+  fs::copy_file(InstalledSamples() / "untagged.pdf", tree / "b" / "x.pdf");
+  fs::copy_file(InstalledSamples() / "accessible" / "pdfua-1.pdf", tree / "b" / "y.pdf");
+  fs::copy_file(InstalledSamples() / "archive" / "pdfa-2b.pdf", tree / "c" / "2.pdf");
+  fs::copy_file(InstalledSamples() / "archive" / "pdfa-4.pdf", tree / "c" / "3.pdf");
+  // Walked before b by name, so the walk meets b's files as a/link/...
+  fs::create_directory_symlink("../b", tree / "a" / "link");
+  const std::vector<std::string> listed = {
+      (tree / "a" / "1.pdf").string(), (tree / "b" / "x.pdf").string(),    (tree / "b" / "y.pdf").string(),
+      (tree / "c" / "2.pdf").string(), (tree / "c" / "gone.pdf").string(), (tree / "c" / "3.pdf").string()};
+  const fs::path list = verilune.scratch() / "list";
+  {
+    std::ofstream out(list, std::ios::binary);
+    for (const std::string& path : listed) out << path << "\n";
+  }
+  const fs::path csv = verilune.scratch() / "r.csv";
+  const fs::path json = verilune.scratch() / "r.json";
+  const testing_support::CapturedRun run =
+      verilune.Run({"--files-from", list.string(), "--csv", csv.string(), "--json", json.string(), "-v"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  std::string checked;
+  for (const std::string& path : listed) {
+    checked += path.ends_with("gone.pdf")
+                   ? "verilune: cannot open '" + path + "': no such file, or it cannot be read\n"
+                   : "verilune: checked '" + path + "'\n";
+  }
+  EXPECT_EQ(run.err, checked);
+  EXPECT_EQ(ReadFile(csv), "File Path,Tagged Status,PDF/UA Compliance,PDF/A Compliance\r\n" + listed[0] +
+                               ",Yes,No,No\r\n" + listed[1] + ",No,No,No\r\n" + listed[2] +
+                               ",Yes,PDF/UA-1,No\r\n" + listed[3] + ",No,No,PDF/A-2b\r\n" + listed[5] +
+                               ",No,No,PDF/A-4\r\n");
+  const std::string report = ReadFile(json);
+  size_t at = 0;
+  for (const std::string& path : listed) {
+    at = report.find("\"path\":\"" + path + "\"", at);
+    EXPECT_NE(at, std::string::npos) << path << "\n" << report;
+  }
+  EXPECT_NE(report.find("\"files_processed\":6,"), std::string::npos) << report;
 }
 
 }  // namespace

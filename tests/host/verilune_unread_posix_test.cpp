@@ -58,7 +58,8 @@ class VeriluneUnreadPosixTest : public ::testing::Test {
 };
 
 // As user 65534: a subfolder of mode 0000 is named, its PDF file left out of
-// the run as before, and the run fails; the folder beside it is checked.
+// the run as before, and the run fails; the folder beside it is checked. So
+// too when paths are left out of the walk around it.
 TEST_F(VeriluneUnreadPosixTest, AFolderTheUserMayNotReadIsNamedAndFailsTheRun) {
   const fs::path tree = verilune_.scratch() / "tree";
   const fs::path locked = tree / "b-locked";
@@ -99,6 +100,18 @@ TEST_F(VeriluneUnreadPosixTest, AFolderTheUserMayNotReadIsNamedAndFailsTheRun) {
        named,
        std::string(kHeader) + (tree / "a.pdf").string() + ",Yes,No,No\r\n" +
            (tree / "c-open" / "c.pdf").string() + ",No,No,No\r\n"},
+      // Paths left out: the folder is named as the plain run names it, beside
+      // what was left out or not.
+      {{"--folder", tree.string(), "-r", "--exclude", "c-open", "--csv", csv.string()},
+       "Processing complete.\nFiles processed: 1\nTagged: 1\nPDF/UA compliant: 0\nPDF/A compliant: 0\n"
+       "Failed to open: 0\n",
+       named,
+       std::string(kHeader) + (tree / "a.pdf").string() + ",Yes,No,No\r\n"},
+      {{"--folder", tree.string(), "-r", "--exclude", "a.pdf", "--csv", csv.string()},
+       "Processing complete.\nFiles processed: 1\nTagged: 0\nPDF/UA compliant: 0\nPDF/A compliant: 0\n"
+       "Failed to open: 0\n",
+       named,
+       std::string(kHeader) + (tree / "c-open" / "c.pdf").string() + ",No,No,No\r\n"},
       // The source itself: named once, not also as a folder without PDF files.
       {{"--folder", locked.string(), "--csv", csv.string()},
        "CSV export completed successfully!\nProcessing complete.\nFiles processed: 0\nTagged: 0\n"
@@ -106,14 +119,22 @@ TEST_F(VeriluneUnreadPosixTest, AFolderTheUserMayNotReadIsNamedAndFailsTheRun) {
        named,
        kHeader},
   };
+  // Where that user may keep the plug-in's rows for the host's reports.
+  const std::string temporary = getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "";
+  setenv("TMPDIR", out.c_str(), 1);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[3]);
     fs::remove(csv);
     const testing_support::CapturedRun run = nobody.Run(c.args, verilune_.scratch());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(fs::exists(csv) ? ReadFile(csv) : "", c.csv);
+  }
+  if (temporary.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", temporary.c_str(), 1);
   }
   fs::permissions(locked, fs::perms::owner_all);
 }

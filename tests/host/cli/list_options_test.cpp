@@ -12,6 +12,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/exclude_glob.h"
 #include "host/cli/file_list.h"
+#include "host/cli/list_walk.h"
 #include "host/cli/require_policy.h"
 #include "host/cli/source_plan.h"
 #include "host/reports/requirements.h"
@@ -291,6 +292,113 @@ TEST(SourcePlanTest, ExclusionsKeepTheOrderOfAPlainWalk) {
   ASSERT_EQ(plan.runs.size(), 2u);
   EXPECT_EQ(plan.runs[0].path, (root / "A.pdf").string());
   EXPECT_EQ(plan.runs[1].path, (root / "Z.pdf").string());
+}
+
+// A walk for a list's files checks each only in its turn; once it goes past
+// one, it passes over everything, and the files left keep the list's order.
+TEST(ListWalkTest, ChecksItsFilesOnlyInTheirTurn) {
+  const std::vector<std::string> files = {"/t/a/1.pdf", "/t/b/x.pdf", "/t/b/y.pdf", "/t/c/2.pdf",
+                                          "/t/c/3.pdf"};
+  struct Case {
+    std::vector<std::string> met;
+    std::vector<bool> passedOver;
+    std::vector<std::string> passedBy;
+    std::vector<std::string> ahead;
+  };
+  const Case cases[] = {
+      // Every file in its turn, others passed over between them.
+      {{"/t/0.pdf", "/t/a/1.pdf", "/t/a/9.pdf", "/t/b/x.pdf", "/t/b/y.pdf", "/t/c/2.pdf", "/t/c/3.pdf"},
+       {true, false, true, false, false, false, false},
+       {},
+       {}},
+      // A link led the walk into b as a/link: it goes past b's files at c.
+      {{"/t/a/1.pdf", "/t/a/link/x.pdf", "/t/a/link/y.pdf", "/t/c/2.pdf", "/t/c/3.pdf"},
+       {false, true, true, true, true},
+       {"/t/b/x.pdf", "/t/b/y.pdf"},
+       {"/t/c/2.pdf", "/t/c/3.pdf"}},
+      // A file that is not there: gone past at the next one.
+      {{"/t/a/1.pdf", "/t/b/y.pdf", "/t/c/2.pdf"},
+       {false, true, true},
+       {"/t/b/x.pdf"},
+       {"/t/b/y.pdf", "/t/c/2.pdf", "/t/c/3.pdf"}},
+      // The walk ended short of its last files.
+      {{"/t/a/1.pdf", "/t/b/x.pdf"}, {false, false}, {"/t/b/y.pdf", "/t/c/2.pdf", "/t/c/3.pdf"}, {}},
+  };
+  for (const Case& c : cases) {
+    ListWalk walk(std::make_shared<const std::vector<std::string>>(files));
+    std::vector<bool> passedOver;
+    for (const std::string& path : c.met) passedOver.push_back(walk.PassesOver(path));
+    EXPECT_EQ(passedOver, c.passedOver) << c.met[1];
+    EXPECT_EQ(walk.PassedBy(), c.passedBy) << c.met[1];
+    EXPECT_EQ(walk.Ahead(), c.ahead) << c.met[1];
+    EXPECT_FALSE(walk.checkedNone());
+  }
+  ListWalk none(std::make_shared<const std::vector<std::string>>(files));
+  EXPECT_TRUE(none.PassesOver("/t/d/4.pdf"));
+  EXPECT_TRUE(none.checkedNone());
+  EXPECT_EQ(none.PassedBy(), files);
+  EXPECT_TRUE(none.Ahead().empty());
+}
+
+// Neighbours in walk order become one walk of the folder they share; a
+// folder that is not there is no walk; looked at each, a path that names no
+// file is a run of its own.
+TEST(SourcePlanTest, AListsStretchesInWalkOrderAreWalks) {
+  testing_support::ScopedTempFolder temp;
+  const fs::path root = temp.path().lexically_normal();
+  for (const char* file : {"a/1.pdf", "a/2.pdf", "a/s/3.pdf", "b/4.pdf"}) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << "%PDF-1.4\n";
+  }
+  auto path = [&root](const char* relative) {
+    return Utf8FromPath((root / fs::path(relative)).make_preferred());
+  };
+  struct Case {
+    std::vector<std::string> list;
+    bool lookAtEach;
+    std::vector<std::pair<RunSource, std::string>> runs;
+    std::vector<size_t> walked;  // files of each run, 0 for a file run
+  };
+  const Case cases[] = {
+      {{path("a/1.pdf"), path("a/2.pdf"), path("a/s/3.pdf"), path("b/4.pdf")},
+       false,
+       {{RunSource::kFolder, Utf8FromPath(root)}},
+       {4}},
+      // Out of walk order: a new stretch.
+      {{path("a/2.pdf"), path("a/1.pdf"), path("a/s/3.pdf")},
+       false,
+       {{RunSource::kFile, path("a/2.pdf")}, {RunSource::kFolder, path("a")}},
+       {0, 2}},
+      {{path("x/1.pdf"), path("x/2.pdf")},
+       false,
+       {{RunSource::kFile, path("x/1.pdf")}, {RunSource::kFile, path("x/2.pdf")}},
+       {0, 0}},
+      {{path("a/1.pdf"), path("a/gone.pdf"), path("a/s/3.pdf")},
+       true,
+       {{RunSource::kFile, path("a/1.pdf")},
+        {RunSource::kFile, path("a/gone.pdf")},
+        {RunSource::kFile, path("a/s/3.pdf")}},
+       {0, 0, 0}},
+      {{path("a/1.pdf"), path("a/gone.pdf"), path("a/s/3.pdf")},
+       false,
+       {{RunSource::kFolder, path("a")}},
+       {3}},
+  };
+  for (const Case& c : cases) {
+    SourcePlan plan;
+    PlanListRuns(c.list, false, c.lookAtEach, &plan);
+    ASSERT_EQ(plan.runs.size(), c.runs.size()) << c.list[1];
+    ASSERT_EQ(plan.only.size(), c.runs.size());
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      EXPECT_EQ(plan.runs[i].source, c.runs[i].first) << c.list[1] << " " << i;
+      EXPECT_EQ(plan.runs[i].path, c.runs[i].second) << c.list[1] << " " << i;
+      EXPECT_EQ(plan.only[i] == nullptr ? 0 : plan.only[i]->size(), c.walked[i]) << c.list[1] << " " << i;
+    }
+  }
+  // Each file a run of its own when asked.
+  SourcePlan plan;
+  PlanListRuns({path("a/1.pdf"), path("a/2.pdf")}, true, false, &plan);
+  EXPECT_EQ(plan.runs.size(), 2u);
 }
 
 TEST(SourcePlanTest, AListComesWhereItWasGiven) {
