@@ -31,6 +31,7 @@
 #include "host/gui/main_window_model.h"
 #include "host/gui/qt/main_window.h"
 #include "host/gui/qt/qt_driver.h"
+#include "host/gui/window_start.h"
 #include "plugin/resources/dialog_templates.h"
 #include "tests/host/gui/person.h"
 #include "tests/support/captured_run.h"
@@ -81,7 +82,8 @@ class QtWindowTest : public ::testing::Test {
   QtWindowTest()
       : app_({testing_support::ExecutableDir(), false, {testing_support::ExecutableDir()}}), model_(app_) {
     app_.LoadPlugins(&problems_);
-    window_ = std::make_unique<MainWindow>(model_, driver_);
+    capture_.Watch(app_.opens());
+    window_ = std::make_unique<MainWindow>(model_, driver_, capture_);
     driver_.SetMainWindow(window_.get());
     window_->show();
   }
@@ -153,7 +155,8 @@ class QtWindowTest : public ::testing::Test {
 
   testing_support::ScopedTempFolder temp_;
   testing_support::RegistrySandbox registry_;
-  QtDriver driver_;  // before the host: the modules reach it while loaded
+  RunCapture capture_{ProductVersion()};  // wraps the driver, hears the host
+  QtDriver driver_{&capture_};            // before the host: the modules reach it while loaded
   HostApplication app_;
   MainWindowModel model_;
   std::unique_ptr<MainWindow> window_;
