@@ -244,10 +244,14 @@ bool MainWindow::SaveReportAs() {
   GiveUsableSize(picker);
   if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return false;
   const std::string path = QDir::toNativeSeparators(picker.selectedFiles().front()).toStdString();
-  const ReportKind kind =
-      ReportKindOf(path).value_or(ReportKindAt(static_cast<int>(types.indexOf(picker.selectedNameFilter()))));
+  return SaveReportTo(path, ReportKindAt(static_cast<int>(types.indexOf(picker.selectedNameFilter()))));
+}
+
+bool MainWindow::SaveReportTo(const std::string& path, ReportKind otherwise) {
+  const CapturedRun* run = capture_.last();
+  if (run == nullptr) return false;
   std::string error;
-  if (SaveRunReport(*run, kind, path, &error)) return true;
+  if (SaveRunReport(*run, ReportKindOf(path).value_or(otherwise), path, &error)) return true;
   Warn(error);
   return false;
 }

@@ -13,6 +13,7 @@
 #include "host/gui/main_window_model.h"
 #include "host/gui/qt/qt_driver.h"
 #include "host/gui/run_capture.h"
+#include "host/gui/run_report.h"
 
 class QAction;
 class QComboBox;
@@ -42,6 +43,9 @@ class MainWindow : public QMainWindow {
   // File > Save Report As...: the picker, then the report; false when
   // nothing was saved (cancelled, or failed and said why).
   bool SaveReportAs();
+  // Writes the shown run to `path`, of the kind its extension names, else
+  // `otherwise`; false when it failed, after saying where and why.
+  bool SaveReportTo(const std::string& path, ReportKind otherwise);
   // File > Open Report in Browser.
   bool OpenReportInBrowser();
   // Opens the file of the table's `row`-th row with the desktop's viewer.
