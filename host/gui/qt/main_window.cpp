@@ -138,10 +138,13 @@ void MainWindow::BuildRunView() {
   columns->setSectionResizeMode(static_cast<int>(RunColumn::kPath), QHeaderView::Stretch);
   columns->setSortIndicatorClearable(true);
   columns->setSortIndicator(-1, Qt::AscendingOrder);
-  const int answerWidth = fontMetrics().horizontalAdvance(QStringLiteral("PDF/UA-1 (wide)")) + 16;
+  // The answers are short; the path takes what they and the reason leave.
+  const int answerWidth = fontMetrics().horizontalAdvance(QStringLiteral("PDF/UA-1")) + 24;
   for (RunColumn column : {RunColumn::kTagged, RunColumn::kPdfUa, RunColumn::kPdfA})
     table_->setColumnWidth(static_cast<int>(column), answerWidth);
-  table_->setColumnWidth(static_cast<int>(RunColumn::kReason), answerWidth * 2);
+  table_->setColumnWidth(
+      static_cast<int>(RunColumn::kReason),
+      fontMetrics().horizontalAdvance(QStringLiteral("not a PDF, or damaged beyond repair")) + 16);
   table_->setSortingEnabled(true);
 
   layout->addWidget(document_);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTableView>
 #include <QUrl>
 #include <cstdlib>
@@ -65,6 +66,17 @@ class QtRunViewTest : public QtWindowTest {
   QString Counts() { return window_->findChild<QLabel*>(QStringLiteral("run-counts"))->text(); }
   QString Cell(int row, RunColumn column) {
     return Table()->model()->index(row, static_cast<int>(column)).data().toString();
+  }
+
+  // The window as the display shows it, once it has drawn itself over
+  // whatever stood above it.
+  QPixmap Shot(const std::string& name) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->repaint();
+    QCoreApplication::processEvents();
+    const QPixmap picture = testing_support::Screenshot(window_.get(), name);
+    EXPECT_GE(testing_support::ColourCount(picture), 3) << name << " was drawn";
+    return picture;
   }
 
   // Runs the folder through the dialog as a person does, its CSV to `csv`.
@@ -184,7 +196,7 @@ TEST_F(QtRunViewTest, AFolderRunShowsEveryFileWithTheReasonsOfThoseThatFailed) {
   ASSERT_EQ(rows["damaged.pdf"].size(), 4u);
   EXPECT_NE(rows["damaged.pdf"][3], "") << "a damaged file names why";
   EXPECT_EQ(table->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed) << "rows of one height";
-  testing_support::Screenshot(window_.get(), "host-window-run.png");
+  Shot("host-window-run.png");
 
   // The person shows the failures only: the combo's next entry.
   auto* filter = window_->findChild<QComboBox*>(QStringLiteral("run-filter"));
@@ -202,7 +214,7 @@ TEST_F(QtRunViewTest, AFolderRunShowsEveryFileWithTheReasonsOfThoseThatFailed) {
                            header->height() / 2));
   EXPECT_EQ(Cell(0, RunColumn::kReason).toStdString(), "it needs a password");
   EXPECT_EQ(Cell(1, RunColumn::kReason).toStdString(), rows["damaged.pdf"][3]);
-  testing_support::Screenshot(window_.get(), "host-window-failed.png");
+  Shot("host-window-failed.png");
 
   auto* search = window_->findChild<QLineEdit*>(QStringLiteral("run-search"));
   search->setFocus();
@@ -345,7 +357,7 @@ TEST_F(QtRunViewTest, TheWindowStandsWhereItWasLeft) {
   driver_.SetMainWindow(window_.get());
   window_->show();
   EXPECT_EQ(window_->geometry(), QRect(130, 90, 760, 480));
-  testing_support::Screenshot(window_.get(), "host-window-restored.png");
+  Shot("host-window-restored.png");
 }
 
 }  // namespace
