@@ -19,8 +19,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "contract/dialog_ids.h"
+#include "host/gui/qt/run_table_model.h"
 #include "host/gui/run_report.h"
 #include "host/gui/run_view.h"
 #include "host/gui/window_geometry.h"
@@ -358,6 +360,82 @@ TEST_F(QtRunViewTest, TheWindowStandsWhereItWasLeft) {
   window_->show();
   EXPECT_EQ(window_->geometry(), QRect(130, 90, 760, 480));
   Shot("host-window-restored.png");
+}
+
+}  // namespace
+}  // namespace host::gui
+
+namespace host::gui {
+namespace {
+
+// A run of `files` files that all failed to open, told to the capture as the
+// driver and the journal tell it.
+void CaptureLargeRun(RunCapture& capture, int files) {
+  VuiControl run{};
+  run.id = contract::kButtonRun;
+  VuiDialog dialog{};
+  dialog.window = 1;
+  dialog.templateId = IDD_VERILUNE_DIALOG;
+  dialog.controlCount = 1;
+  dialog.controls = &run;
+  capture.InputGiven(dialog, VuiInput{VuiInputClick, contract::kButtonRun, 0, nullptr});
+  for (int i = 0; i < files; ++i) {
+    OpenRecord record;
+    record.path = "/big/" + std::to_string(i) + ".pdf";
+    record.outcome = OpenOutcome::kNotOpened;
+    record.reason = i % 2 == 0 ? "it needs a password" : "not a PDF, or damaged beyond repair";
+    capture.FileSettled(record);
+  }
+  capture.DialogWaiting();
+}
+
+// Counts the cells the view asks for.
+class CountingModel : public RunTableModel {
+ public:
+  using RunTableModel::RunTableModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) rowsAsked.insert(index.row());
+    return RunTableModel::data(index, role);
+  }
+  mutable std::set<int> rowsAsked;
+};
+
+TEST(QtRunTableTest, AHundredThousandFilesAreDrawnOnlyWhereTheyAreSeen) {
+  RunCapture capture("test");
+  CaptureLargeRun(capture, 100'000);
+  ASSERT_NE(capture.last(), nullptr);
+  QTableView table;
+  CountingModel model(&table);
+  table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table.setModel(&model);
+  model.SetRun(capture.last());
+  table.resize(700, 400);
+  table.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+  table.repaint();
+  ASSERT_EQ(model.rowCount({}), 100'000);
+  EXPECT_FALSE(model.rowsAsked.empty());
+  EXPECT_LT(model.rowsAsked.size(), 100u) << "only the rows in sight";
+  model.rowsAsked.clear();
+  table.scrollToBottom();
+  table.repaint();
+  EXPECT_TRUE(model.rowsAsked.count(99'999)) << "the last row, once in sight";
+  EXPECT_LT(model.rowsAsked.size(), 100u);
+}
+
+TEST_F(QtRunViewTest, AHundredThousandFilesFillTheWindowsTable) {
+  CaptureLargeRun(capture_, 100'000);
+  QTableView* table = Table();
+  ASSERT_EQ(table->model()->rowCount(), 100'000);
+  EXPECT_EQ(Counts(), QStringLiteral("100000 files: 0 tagged, 0 PDF/UA, 0 PDF/A, 100000 failed"));
+  auto* search = window_->findChild<QLineEdit*>(QStringLiteral("run-search"));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("/99999."));
+  ASSERT_EQ(table->model()->rowCount(), 1);
+  EXPECT_EQ(Cell(0, RunColumn::kReason).toStdString(), "not a PDF, or damaged beyond repair");
+  search->clear();
+  table->scrollToBottom();
+  Shot("host-window-100000.png");
 }
 
 }  // namespace
