@@ -199,6 +199,7 @@ bool MainWindow::ChooseVerilune() {
 }
 
 void MainWindow::ShowActiveDocument() {
+  capture_.ActiveDocument(model_.activePath());
   const QString name = QString::fromStdString(model_.activeName());
   document_->setText(name.isEmpty() ? QStringLiteral("No document open. Choose File > Open... to open a PDF.")
                                     : QStringLiteral("Active document: %1").arg(name));
