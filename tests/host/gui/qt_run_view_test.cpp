@@ -349,6 +349,31 @@ TEST_F(QtRunViewTest, AFolderDroppedOnTheWindowOpensTheDialogWithItChosen) {
   EXPECT_TRUE(refusal.contains(QStringLiteral("notes.txt"))) << refusal.toStdString();
 }
 
+TEST_F(QtRunViewTest, EveryPickerOpensAtAUsableSize) {
+  for (const int32_t kind : {VuiPickOpen, VuiPickSave, VuiPickFolder}) {
+    SCOPED_TRACE(kind);
+    QSize size;
+    Person person([this] { Unstick(); });
+    person.Then("look at the picker and cancel it", [&] {
+      auto* picker = Modal<QFileDialog>("picker");
+      if (picker == nullptr) return false;
+      size = picker->size();
+      picker->reject();
+      return true;
+    });
+    person.Start();
+    VuiPicker picker{};
+    picker.kind = kind;
+    picker.origin = VuiOriginClassLibrary;
+    picker.filter = "PDF Files (*.pdf)|*.pdf||";
+    VuiPickResult result{};
+    EXPECT_EQ(VuiPick(&picker, &result), VuiPickCancel);
+    ASSERT_TRUE(person.done()) << "the person got stuck at: " << person.stuckAt();
+    EXPECT_GE(size.width(), kPickerMinWidth);
+    EXPECT_GE(size.height(), kPickerMinHeight);
+  }
+}
+
 TEST_F(QtRunViewTest, TheWindowStandsWhereItWasLeft) {
   window_->setGeometry(130, 90, 760, 480);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window_->geometry() == QRect(130, 90, 760, 480); }, 5'000));
