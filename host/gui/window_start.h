@@ -13,6 +13,9 @@
 
 namespace host::gui {
 
+// The version the window's reports name, as `verilune --version` says it.
+const char* ProductVersion();
+
 class WindowStart {
  public:
   explicit WindowStart(const WindowRequest& request);
@@ -27,6 +30,8 @@ class WindowStart {
   // Whether the request names a document for the window to show.
   bool opensDocument() const;
   MainWindowModel& model() { return model_; }
+  // Every document the plug-ins open, as it settles (for the run's capture).
+  OpenJournal& opens() { return app_.opens(); }
 
  private:
   const WindowRequest& request_;
