@@ -94,6 +94,8 @@ PickerOutcome Results(IFileDialog* dialog, const VuiPicker& picker) {
     }
     return outcome;
   }
+  UINT type = 0;
+  if (SUCCEEDED(dialog->GetFileTypeIndex(&type)) && type > 0) outcome.fileType = static_cast<int>(type) - 1;
   ComPtr<IShellItem> item;
   std::string path;
   if (SUCCEEDED(dialog->GetResult(item.out())) && FileSystemPath(item.get(), &path))
