@@ -54,7 +54,8 @@ class RunCapture {
   // installation.
   VuiDriver Wrap(const VuiDriver& inner);
 
-  // Takes each document's record from the host's journal (until destroyed).
+  // Takes each document's record from the host's journal, which is not to
+  // publish once the capture is gone.
   void Watch(OpenJournal& journal);
 
   // Called with each run once it has ended (the window shows it).
@@ -83,8 +84,6 @@ class RunCapture {
   std::unique_ptr<Inner> inner_;
   std::function<void(const CapturedRun&)> ended_;
   std::unique_ptr<CapturedRun> last_;
-  OpenJournal* journal_ = nullptr;
-  size_t subscription_ = 0;
 };
 
 // The plug-in's CSV row for one checked file, with its line end, as the

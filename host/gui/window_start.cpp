@@ -10,6 +10,10 @@
 
 namespace host::gui {
 
+const char* ProductVersion() {
+  return VERILUNE_VERSION;
+}
+
 WindowStart::WindowStart(const WindowRequest& request)
     : request_(request),
       app_({request.pluginsFolder, false, BrokerFolder(request.programFolder)}),

@@ -50,6 +50,15 @@ void RunRecorder::FileSettled(const std::string& path, bool opened, const std::s
   Emit(std::move(record), nullptr);
 }
 
+void RunRecorder::FileAnswered(const CsvRecord& row, bool repaired,
+                               const std::optional<std::string>& pdfUaDeclared) {
+  settlingRepaired_ = repaired;
+  settlingPdfUa_ = pdfUaDeclared;
+  TakeRow(row);
+  settlingRepaired_ = false;
+  settlingPdfUa_.reset();
+}
+
 void RunRecorder::EndSource(bool csvWritten) {
   if (csvWritten) ReadRows();
   tail_.reset();

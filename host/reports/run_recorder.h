@@ -41,6 +41,10 @@ class RunRecorder {
   // declares of PDF/UA, tagged or not.
   void FileSettled(const std::string& path, bool opened, const std::string& reason, bool repaired = false,
                    const std::optional<std::string>& pdfUaDeclared = std::nullopt);
+  // A file opened and checked whose answers reached the host otherwise than
+  // in the CSV (a message box): `row` as the plug-in would have written it.
+  void FileAnswered(const CsvRecord& row, bool repaired = false,
+                    const std::optional<std::string>& pdfUaDeclared = std::nullopt);
   // A folder of the run could not be read: the reports name it at the end.
   void FolderUnread(const std::string& path, const std::string& reason);
   // `csvWritten` false: the plug-in did not create its report, so nothing it

@@ -158,6 +158,10 @@ struct ScriptedUi::Calls {
   }
 };
 
+VuiDriver ScriptedUi::Table() {
+  return ui::DriverTable<Calls>(this);
+}
+
 ScriptedUi::ScriptedUi() : installation_(ui::DriverTable<Calls>(this)) {}
 
 ScriptedUi& ScriptedUi::Add(int32_t kind, int32_t controlId, int32_t value, const std::string& text) {

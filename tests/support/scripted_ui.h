@@ -73,6 +73,9 @@ class ScriptedUi {
   ScriptedUi(const ScriptedUi&) = delete;
   ScriptedUi& operator=(const ScriptedUi&) = delete;
 
+  // The driver's table, for a driver that wraps this one.
+  VuiDriver Table();
+
   // Modal steps, answered in order, one per step of any modal dialog.
   ScriptedUi& Click(int32_t controlId);
   ScriptedUi& Type(int32_t controlId, const std::string& text);
