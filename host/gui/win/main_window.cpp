@@ -182,7 +182,7 @@ void MainWindow::SaveReport() {
   picker.origin = VuiOriginHost;
   picker.title = "Save Report As";
   picker.filter = ReportPickerFilter();
-  picker.defaultExtension = ReportExtension(ReportKind::kCsv) + 1;
+  // No default extension: a dialog adds it to a name of another kind too.
   picker.initialName = "verilune-report";
   const PickerOutcome outcome = RunItemPicker(picker, hwnd_);
   if (outcome.answer == VuiPickCancel) return;
@@ -202,7 +202,11 @@ void MainWindow::BrowseReport() {
   if (run == nullptr) return;
   std::string error;
   const std::filesystem::path page = WriteBrowserPage(*run, &error);
-  if (page.empty() || !OpenWithDesktop(Narrow(page.wstring()), &error)) Complain(error);
+  if (page.empty()) {
+    Complain(error);
+    return;
+  }
+  if (!OpenWithDesktop(Narrow(page.wstring()), &error)) Complain(error);
 }
 
 void MainWindow::OpenSelectedFile() {

@@ -34,7 +34,7 @@ ResultsView::ResultsView(HWND parent) : parent_(parent) {
   }
   SendMessageW(filter_, CB_SETCURSEL, 0, 0);
   if (list_ != nullptr) {
-    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
     const int dpi = DotsPerInch(parent_);
     for (size_t i = 0; i < kRunColumns; ++i) {
       std::wstring title = Wide(ColumnTitle(static_cast<RunColumn>(i)));
@@ -93,6 +93,50 @@ void ResultsView::Layout() {
   y += field + px(8);
   place(list_, margin, y, width, area.bottom - margin - y);
   if (places != nullptr) EndDeferWindowPos(places);
+  StretchPathColumn();
+}
+
+void ResultsView::StretchPathColumn() {
+  RECT inside{};
+  if (list_ == nullptr || !GetClientRect(list_, &inside)) return;
+  int others = 0;
+  for (size_t i = 1; i < kRunColumns; ++i) others += ListView_GetColumnWidth(list_, static_cast<int>(i));
+  const int width = inside.right - others - GetSystemMetrics(SM_CXVSCROLL);
+  const int least = MulDiv(kColumnWidths[0] / 2, DotsPerInch(parent_), 96);
+  ListView_SetColumnWidth(list_, 0, std::max(width, least));
+}
+
+LRESULT ResultsView::CustomDraw(NMLVCUSTOMDRAW& draw) const {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+      return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+      break;
+    default:
+      return CDRF_DODEFAULT;
+  }
+  const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+  if (draw.iSubItem != 0 || !run_ || row < 0 || static_cast<size_t>(row) >= rows_.size())
+    return CDRF_DODEFAULT;
+  RECT cell{};
+  if (!ListView_GetSubItemRect(list_, row, 0, LVIR_LABEL, &cell)) return CDRF_DODEFAULT;
+  const bool selected = (ListView_GetItemState(list_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const bool focused = GetFocus() == list_;
+  const int back = selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW;
+  const int fore = selected && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+  HDC dc = draw.nmcd.hdc;
+  FillRect(dc, &cell, GetSysColorBrush(back));
+  std::wstring text = Wide(CellText(run_->files[rows_[static_cast<size_t>(row)]].record, RunColumn::kPath));
+  const COLORREF oldText = SetTextColor(dc, GetSysColor(fore));
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  InflateRect(&cell, -MulDiv(2, DotsPerInch(parent_), 96), 0);
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &cell,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldText);
+  return CDRF_SKIPDEFAULT;
 }
 
 void ResultsView::ShowDocument(const std::wstring& path) {
@@ -164,6 +208,9 @@ bool ResultsView::OnNotify(NMHDR& header, LRESULT* result) {
   switch (header.code) {
     case LVN_GETDISPINFOW:
       FillCell(reinterpret_cast<NMLVDISPINFOW&>(header));
+      return true;
+    case NM_CUSTOMDRAW:
+      *result = CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
       return true;
     case LVN_COLUMNCLICK: {
       const auto& click = reinterpret_cast<const NMLISTVIEW&>(header);

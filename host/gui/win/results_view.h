@@ -52,6 +52,10 @@ class ResultsView {
   void Refresh();
   void ShowSortMark();
   void FillCell(NMLVDISPINFOW& display) const;
+  // The Path column takes what the others leave of the list's width.
+  void StretchPathColumn();
+  // A path too long for its column loses its middle, not its file name.
+  LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
 
   HWND parent_;
   HWND document_ = nullptr;

@@ -44,8 +44,8 @@ int RunInApartment(const WindowRequest& request) {
 }  // namespace
 
 int RunWindow(const WindowRequest& request) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls),
-                                ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX controls{
+      sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   // The item dialogs want a single-threaded apartment on the window thread.
   const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
