@@ -40,6 +40,18 @@ WindowRect WorkArea() {
   return {area.left, area.top, area.right - area.left, area.bottom - area.top};
 }
 
+// A save dialog may add the chosen type's extension to a name that already
+// ends in a report's (Wine's does): the name as the person typed it wins.
+std::string AsTyped(const std::string& picked) {
+  const size_t dot = picked.find_last_of('.');
+  const size_t separator = picked.find_last_of("\\/");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return picked;
+  const std::string typed = picked.substr(0, dot);
+  const std::optional<ReportKind> added = ReportKindOf(picked);
+  const std::optional<ReportKind> named = ReportKindOf(typed);
+  return added && named ? typed : picked;
+}
+
 WindowGeometry StartingPlace() {
   const WindowGeometry remembered = LoadWindowGeometry().value_or(WindowGeometry{kDefaultPlace, false});
   return FitToScreen(remembered, WorkArea());
@@ -191,7 +203,7 @@ void MainWindow::SaveReport() {
     return;
   }
   // A name of a report's kind says which; else the type the person chose.
-  const std::string& picked = outcome.paths.front();
+  const std::string picked = AsTyped(outcome.paths.front());
   const ReportKind kind = ReportKindOf(picked).value_or(ReportKindAt(outcome.fileType));
   std::string error;
   if (!SaveRunReport(*run, kind, WithReportExtension(picked, kind), &error)) Complain(error);

@@ -115,10 +115,11 @@ BOOL CALLBACK FindTypes(HWND child, LPARAM lParam) {
   return FALSE;
 }
 
-void ChooseFileType(HWND picker, int index) {
+// Whether the picker has the list and took the choice.
+bool ChooseFileType(HWND picker, int index) {
   HWND types = nullptr;
   EnumChildWindows(picker, &FindTypes, reinterpret_cast<LPARAM>(&types));
-  if (types == nullptr) return;
+  if (types == nullptr) return false;
   Send(types, CB_SETCURSEL, static_cast<WPARAM>(index));
   Send(GetParent(types), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(types), CBN_SELCHANGE),
        reinterpret_cast<LPARAM>(types));
@@ -476,7 +477,9 @@ TEST_F(HostWindowRunTest, ShowsADroppedFoldersRunFiltersItSavesItsReportsAndReme
   EXPECT_EQ(seen.typeChosen, std::vector<bool>(3, true));
   ASSERT_EQ(seen.saved.size(), 3u);
   EXPECT_EQ(seen.saved[0], cliCsv);
-  EXPECT_EQ(WithoutTimes(seen.saved[1]), WithoutTimes(cliJson));
+  std::string written;  // the names, for a report that went elsewhere
+  for (const auto& entry : fs::directory_iterator(scratch)) written += entry.path().filename().string() + " ";
+  EXPECT_EQ(WithoutTimes(seen.saved[1]), WithoutTimes(cliJson)) << written;
   EXPECT_EQ(WithoutTimes(seen.saved[2]), WithoutTimes(cliHtml));
   EXPECT_NE(WithoutTimes(seen.saved[1]), seen.saved[1]) << "the JSON report's times were not found";
   EXPECT_GE(seen.savePicker.right - seen.savePicker.left, host::gui::kPickerMinWidth);
