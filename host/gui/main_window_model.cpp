@@ -88,6 +88,7 @@ FileOpenOutcome MainWindowModel::OpenWithPicker(std::string* error) {
 bool MainWindowModel::Open(const std::string& path, std::string* error) {
   if (!app_.OpenDocument(path, error)) return false;
   activeName_ = Utf8FromPath(PathFromUtf8(path).filename());
+  activePath_ = path;
   return true;
 }
 

@@ -62,10 +62,13 @@ class MainWindowModel {
   bool Open(const std::string& path, std::string* error);
   // The active document's file name; empty when none is open.
   const std::string& activeName() const { return activeName_; }
+  // Its path as opened; empty when none is open.
+  const std::string& activePath() const { return activePath_; }
 
  private:
   HostApplication& app_;
   std::string activeName_;
+  std::string activePath_;
 };
 
 }  // namespace host::gui

@@ -65,7 +65,8 @@ std::string TextOf(const VuiDialog& dialog, int32_t id) {
 }
 
 // The run as the command line would describe the same source.
-reports::RunDescription Describe(const VuiDialog& dialog, const std::string& version) {
+reports::RunDescription Describe(const VuiDialog& dialog, const std::string& version,
+                                 const std::string& activePath) {
   reports::RunDescription run;
   run.tool = "verilune";
   run.version = version;
@@ -75,7 +76,7 @@ reports::RunDescription Describe(const VuiDialog& dialog, const std::string& ver
     run.sources.push_back({reports::SourceKind::kFolder, TextOf(dialog, contract::kEditFolder)});
     run.recursive = Checked(dialog, contract::kCheckSubfolders);
   } else if (Checked(dialog, contract::kRadioCurrentPdf)) {
-    run.sources.push_back({reports::SourceKind::kActive, {}});
+    run.sources.push_back({reports::SourceKind::kActive, activePath});
   } else {
     run.sources.push_back({reports::SourceKind::kRemembered, {}});
   }
@@ -173,7 +174,7 @@ void RunCapture::InputGiven(const VuiDialog& dialog, const VuiInput& input) {
   if (inner_->inRun) DialogWaiting();
   inner_->inRun = true;
   inner_->dialogWindow = dialog.window;
-  inner_->description = Describe(dialog, version_);
+  inner_->description = Describe(dialog, version_, activePath_);
 }
 
 void RunCapture::BeginRecording() {
@@ -200,6 +201,16 @@ void RunCapture::MessageShown(const std::string& text) {
   // The file named may hold an older report: its rows are not this run's.
   if (text.rfind(contract::kCsvNotCreated, 0) == 0) inner_->csvWritten = false;
   if (std::optional<reports::CsvRecord> row = ReadFileResultMessage(text)) inner_->answers.push_back(*row);
+  // The active document is the host's own, opened before the run: only its
+  // message tells of it.
+  const std::vector<reports::RunSource>& sources = inner_->description.sources;
+  if (inner_->sourceBegun || activePath_.empty() || sources.empty() ||
+      sources[0].kind != reports::SourceKind::kActive)
+    return;
+  if (std::optional<reports::CsvRecord> row = ReadActiveResultMessage(text, activePath_)) {
+    BeginRecording();
+    inner_->recorder->FileAnswered(*row);
+  }
 }
 
 void RunCapture::FileSettled(const OpenRecord& record) {
@@ -244,20 +255,20 @@ std::string CsvRowText(const std::string& path, bool tagged, const std::string& 
   return row;
 }
 
-std::optional<reports::CsvRecord> ReadFileResultMessage(const std::string& text) {
+namespace {
+
+// "Tagged: Yes\nPDF/UA Compliance: ...\nPDF/A Compliance: ..." from `at` on,
+// as `path`'s row.
+std::optional<reports::CsvRecord> ReadAnswers(const std::string& text, size_t at, const std::string& path) {
   constexpr std::string_view kPdfUa = "\nPDF/UA Compliance: ";
   constexpr std::string_view kPdfA = "\nPDF/A Compliance: ";
-  const std::string tagged = "\n" + std::string(contract::kResultTagged);
-  if (text.rfind(contract::kResultFile, 0) != 0) return std::nullopt;
-  // The path may hold anything; the answers after it do not.
-  const size_t taggedAt = text.rfind(tagged);
-  if (taggedAt == std::string::npos || taggedAt < contract::kResultFile.size()) return std::nullopt;
-  const size_t pdfUaAt = text.find(kPdfUa, taggedAt);
+  if (text.compare(at, contract::kResultTagged.size(), contract::kResultTagged) != 0) return std::nullopt;
+  at += contract::kResultTagged.size();
+  const size_t pdfUaAt = text.find(kPdfUa, at);
   if (pdfUaAt == std::string::npos) return std::nullopt;
   const size_t pdfAAt = text.find(kPdfA, pdfUaAt);
   if (pdfAAt == std::string::npos) return std::nullopt;
-  const std::string path = text.substr(contract::kResultFile.size(), taggedAt - contract::kResultFile.size());
-  const std::string yesNo = text.substr(taggedAt + tagged.size(), pdfUaAt - taggedAt - tagged.size());
+  const std::string yesNo = text.substr(at, pdfUaAt - at);
   const std::string pdfUa = text.substr(pdfUaAt + kPdfUa.size(), pdfAAt - pdfUaAt - kPdfUa.size());
   const std::string pdfA = text.substr(pdfAAt + kPdfA.size());
   if (yesNo != contract::kYes && yesNo != contract::kNo) return std::nullopt;
@@ -266,6 +277,21 @@ std::optional<reports::CsvRecord> ReadFileResultMessage(const std::string& text)
   row.fields = {path, yesNo, pdfUa, pdfA};
   row.raw = CsvRowText(path, yesNo == contract::kYes, pdfUa, pdfA);
   return row;
+}
+
+}  // namespace
+
+std::optional<reports::CsvRecord> ReadFileResultMessage(const std::string& text) {
+  if (text.rfind(contract::kResultFile, 0) != 0) return std::nullopt;
+  // The path may hold anything; the answers after it do not.
+  const size_t taggedAt = text.rfind("\n" + std::string(contract::kResultTagged));
+  if (taggedAt == std::string::npos || taggedAt < contract::kResultFile.size()) return std::nullopt;
+  const std::string path = text.substr(contract::kResultFile.size(), taggedAt - contract::kResultFile.size());
+  return ReadAnswers(text, taggedAt + 1, path);
+}
+
+std::optional<reports::CsvRecord> ReadActiveResultMessage(const std::string& text, const std::string& path) {
+  return ReadAnswers(text, 0, path);
 }
 
 }  // namespace host::gui

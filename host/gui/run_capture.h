@@ -54,6 +54,10 @@ class RunCapture {
   // installation.
   VuiDriver Wrap(const VuiDriver& inner);
 
+  // The document the host shows as active (UTF-8), empty when none: a run
+  // of Current PDF is of that file.
+  void ActiveDocument(std::string path) { activePath_ = std::move(path); }
+
   // Takes each document's record from the host's journal, which is not to
   // publish once the capture is gone.
   void Watch(OpenJournal& journal);
@@ -81,6 +85,7 @@ class RunCapture {
   void BeginRecording();
 
   std::string version_;
+  std::string activePath_;
   std::unique_ptr<Inner> inner_;
   std::function<void(const CapturedRun&)> ended_;
   std::unique_ptr<CapturedRun> last_;
@@ -91,6 +96,10 @@ class RunCapture {
 // quoted, with each double quote doubled.
 std::string CsvRowText(const std::string& path, bool tagged, const std::string& pdfUa,
                        const std::string& pdfA);
+
+// The answers a Current PDF run's message box tells ("Tagged: ...") as the
+// row of `path`; none for any other message.
+std::optional<reports::CsvRecord> ReadActiveResultMessage(const std::string& text, const std::string& path);
 
 // The answers a file run's message box tells ("File: ...\nTagged: ..."):
 // the file's path and its row; none for any other message.

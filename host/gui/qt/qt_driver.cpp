@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <algorithm>
 
 #include "host/gui/qt/qt_pickers.h"
+#include "host/gui/window_geometry.h"
 
 namespace host::gui {
 
@@ -17,6 +19,16 @@ struct QtDriver::Calls {
     for (const DialogStep& step : self->preselection_)
       shown->Queue(step.kind, step.controlId, step.value, step.text);
     self->preselection_.clear();
+    if (parent != nullptr) {
+      // Centred over the window it stands over, and on that window's screen.
+      const QRect owner = parent->frameGeometry();
+      const QScreen* screen = parent->screen();
+      const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+      const WindowRect placed =
+          CentreOver({owner.x(), owner.y(), owner.width(), owner.height()}, shown->width(), shown->height(),
+                     {area.x(), area.y(), area.width(), area.height()});
+      shown->move(placed.x, placed.y);
+    }
     shown->show();
     // The first control Tab reaches takes the focus, as the dialog manager gives it.
     QWidget* first = shown->nextInFocusChain();
@@ -81,7 +93,9 @@ struct QtDriver::Calls {
   }
 };
 
-QtDriver::QtDriver() : installation_(ui::DriverTable<Calls>(this)) {}
+QtDriver::QtDriver(RunCapture* capture)
+    : installation_(capture != nullptr ? capture->Wrap(ui::DriverTable<Calls>(this))
+                                       : ui::DriverTable<Calls>(this)) {}
 
 TemplateDialog* QtDriver::ActiveDialog() const {
   return dialogs_.empty() ? nullptr : dialogs_.back().get();

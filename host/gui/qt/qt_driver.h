@@ -14,6 +14,7 @@
 
 #include "host/gui/main_window_model.h"
 #include "host/gui/qt/template_dialog.h"
+#include "host/gui/run_capture.h"
 #include "platform/ui/driver_installation.h"
 #include "platform/ui/ui_driver.h"
 
@@ -21,9 +22,10 @@ namespace host::gui {
 
 class QtDriver {
  public:
-  // Installs itself as the process's UI driver until destroyed. Needs a
+  // Installs itself as the process's UI driver until destroyed, wrapped by
+  // `capture` when given (which then outlives the driver). Needs a
   // QApplication.
-  QtDriver();
+  explicit QtDriver(RunCapture* capture = nullptr);
   QtDriver(const QtDriver&) = delete;
   QtDriver& operator=(const QtDriver&) = delete;
 

@@ -4,10 +4,13 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <map>
 
 #include "host/gui/message_box_style.h"
 #include "host/gui/picker_filter.h"
+#include "host/gui/window_geometry.h"
 #include "platform/hostapi/hft.h"
 #include "platform/ui/win_types.h"
 
@@ -95,6 +98,16 @@ int32_t RunMessageBox(const VuiMessageBox& box, QWidget* owner) {
   return style.escapeAnswer != 0 ? style.escapeAnswer : kAnswerCancel;
 }
 
+void GiveUsableSize(QWidget& picker) {
+  int width = kPickerMinWidth;
+  int height = kPickerMinHeight;
+  if (const QScreen* screen = picker.screen()) {
+    width = std::min(width, screen->availableGeometry().width());
+    height = std::min(height, screen->availableGeometry().height());
+  }
+  picker.resize(std::max(picker.width(), width), std::max(picker.height(), height));
+}
+
 int32_t RunPicker(const VuiPicker& picker, QWidget* owner, std::vector<std::string>* paths) {
   const bool host = picker.origin == VuiOriginHost;
   QFileDialog dialog(owner);
@@ -131,6 +144,7 @@ int32_t RunPicker(const VuiPicker& picker, QWidget* owner, std::vector<std::stri
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
   }
   if (Given(picker.initialName)) dialog.selectFile(Text(picker.initialName));
+  GiveUsableSize(dialog);
   if (dialog.exec() != QDialog::Accepted) return VuiPickCancel;
   for (const QString& file : dialog.selectedFiles())
     paths->push_back(QDir::toNativeSeparators(file).toStdString());

@@ -15,6 +15,10 @@ namespace host::gui {
 // Answers IDOK, IDCANCEL, ... for the button pressed.
 int32_t RunMessageBox(const VuiMessageBox& box, QWidget* owner);
 
+// Opens `picker` at least kPickerMinWidth x kPickerMinHeight, or the size
+// of the screen when that is smaller.
+void GiveUsableSize(QWidget& picker);
+
 // Answers a VuiPickAnswer; on VuiPickOk `paths` holds what was picked.
 int32_t RunPicker(const VuiPicker& picker, QWidget* owner, std::vector<std::string>* paths);
 

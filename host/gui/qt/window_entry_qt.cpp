@@ -30,11 +30,14 @@ int RunWindow(const WindowRequest& request) {
 
   // Installed before the host and gone after it: the modules' windows
   // reach it while they are loaded.
-  QtDriver driver;
+  // Outlives the driver it wraps and the host whose journal it hears.
+  RunCapture capture(ProductVersion());
+  QtDriver driver(&capture);
   WindowStart start(request);
+  capture.Watch(start.opens());
   if (const std::optional<int> status = start.StartPlugins()) return *status;
 
-  MainWindow window(start.model(), driver);
+  MainWindow window(start.model(), driver, capture);
   driver.SetMainWindow(&window);
   if (const std::optional<int> status = start.OpenActiveDocument()) return *status;
   if (start.opensDocument()) window.ShowActiveDocument();

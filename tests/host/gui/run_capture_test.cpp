@@ -190,6 +190,32 @@ TEST_F(RunCaptureTest, EachRunReplacesTheLastAndARunThatRecordsNothingLeavesIt) 
   EXPECT_EQ(ui_.UnusedPicks(), 0u);
 }
 
+TEST_F(RunCaptureTest, TheActiveDocumentsRunIsRecordedUnderItsPathFromAMessageOrTheCsv) {
+  const fs::path folder = WriteMixedFolder(temp_.path() / "in");
+  const std::string document = Path(folder / "a-tagged.pdf");
+  std::string error;
+  ASSERT_TRUE(app_.OpenDocument(document, &error)) << error;
+  capture_.ActiveDocument(document);
+  std::vector<CapturedRun> runs;
+  capture_.OnRun([&](const CapturedRun& run) { runs.push_back(run); });
+  ui_.Click(contract::kRadioCurrentPdf).Check(contract::kCheckShowInAlert, true).Click(contract::kButtonRun);
+  ui_.Check(contract::kCheckShowInAlert, false).Click(contract::kButtonRun).Escape();
+  ui_.AnswerPick({Path(temp_.path() / "active.csv")});
+  ASSERT_TRUE(app_.ChooseCommand(contract::kCommandName));
+  ASSERT_EQ(runs.size(), 2u);
+  for (const CapturedRun& run : runs) {
+    ASSERT_EQ(run.description.sources.size(), 1u);
+    EXPECT_EQ(run.description.sources[0].kind, reports::SourceKind::kActive);
+    EXPECT_EQ(run.description.sources[0].path, document);
+    ASSERT_EQ(run.files.size(), 1u);
+    EXPECT_EQ(run.files[0].record.path, document);
+    EXPECT_TRUE(run.files[0].record.tagged);
+    EXPECT_EQ(run.files[0].record.pdfUa, "PDF/UA-1");
+    ASSERT_TRUE(run.files[0].row.has_value());
+  }
+  EXPECT_EQ(runs[0].files[0].row->raw, runs[1].files[0].row->raw) << "the message's row is the CSV's";
+}
+
 TEST_F(RunCaptureTest, OpensOutsideARunAreNotRecorded) {
   const fs::path folder = WriteMixedFolder(temp_.path() / "in");
   std::string error;
@@ -204,6 +230,17 @@ TEST(CsvRowTextTest, FieldsAreQuotedAsThePlugInQuotesThem) {
   EXPECT_EQ(CsvRowText("/a \"b\".pdf", false, "No", "PDF/A-1,b"),
             "\"/a \"\"b\"\".pdf\",No,No,\"PDF/A-1,b\"\r\n");
   EXPECT_EQ(CsvRowText("/a\rb", false, "No", "No"), "\"/a\rb\",No,No,No\r\n");
+}
+
+TEST(FileResultMessageTest, TheActiveDocumentsResultIsReadAsItsRow) {
+  const std::optional<reports::CsvRecord> row =
+      ReadActiveResultMessage("Tagged: Yes\nPDF/UA Compliance: PDF/UA-2\nPDF/A Compliance: No", "/d/x,y.pdf");
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->raw, "\"/d/x,y.pdf\",Yes,PDF/UA-2,No\r\n");
+  EXPECT_FALSE(ReadActiveResultMessage(
+                   "File: /a.pdf\nTagged: Yes\nPDF/UA Compliance: No\nPDF/A Compliance: No", "/a.pdf")
+                   .has_value());
+  EXPECT_FALSE(ReadActiveResultMessage("Tagged", "/a.pdf").has_value());
 }
 
 TEST(FileResultMessageTest, OnlyAFilesResultIsRead) {

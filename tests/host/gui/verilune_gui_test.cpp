@@ -102,6 +102,37 @@ TEST_F(VeriluneGuiTest, ShowsTheDialogOverItsWindowWithThePathPreselectedAndQuit
       << testing_support::ReadFile(temp_.path() / "stderr.txt");
 }
 
+TEST_F(VeriluneGuiTest, TheWindowReturnsWhereThePersonLeftItAtTheNextStart) {
+  auto start = [&](testing_support::ChildProcess& program) {
+    EXPECT_TRUE(
+        program.Start(testing_support::ProgramPath("verilune"), " --gui", temp_.path() / "stderr.txt"));
+    const std::string dialog = WaitForWindow("Verilune");
+    EXPECT_FALSE(dialog.empty()) << testing_support::ReadFile(temp_.path() / "stderr.txt");
+    EXPECT_EQ(Key(dialog, "Escape"), 0);
+    EXPECT_TRUE(WaitUntilGone("Verilune"));
+    return WaitForWindow("Verilune Host");
+  };
+  {
+    testing_support::ChildProcess program;
+    const std::string host = start(program);
+    ASSERT_FALSE(host.empty());
+    ASSERT_EQ(Xdotool({"windowsize", "--sync", host, "700", "450"}).exitCode, 0);
+    ASSERT_EQ(Xdotool({"windowmove", "--sync", host, "150", "120"}).exitCode, 0);
+    ASSERT_EQ(Key(host, "ctrl+q"), 0);
+    ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0)
+        << testing_support::ReadFile(temp_.path() / "stderr.txt");
+  }
+  testing_support::ChildProcess program;
+  const std::string host = start(program);
+  ASSERT_FALSE(host.empty());
+  const CapturedRun geometry = Xdotool({"getwindowgeometry", host});
+  EXPECT_NE(geometry.out.find("Position: 150,120"), std::string::npos) << geometry.out;
+  EXPECT_NE(geometry.out.find("Geometry: 700x450"), std::string::npos) << geometry.out;
+  ASSERT_EQ(Key(host, "ctrl+q"), 0);
+  EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0)
+      << testing_support::ReadFile(temp_.path() / "stderr.txt");
+}
+
 // The command line maps no Qt library (VeriluneLeanTest); the window's module,
 // loaded for --gui alone, brings Qt in and the window works as before.
 TEST_F(VeriluneGuiTest, TheWindowComesFromItsOwnModuleWithQt) {

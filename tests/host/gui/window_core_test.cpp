@@ -73,7 +73,7 @@ TEST(RunReportTest, TheBrowsersPageGoesToThePrivateTemporaryFolder) {
   std::string error;
   const fs::path page = WriteBrowserPage(TwoFiles(), &error);
   ASSERT_FALSE(page.empty()) << error;
-  EXPECT_EQ(page.parent_path(), reports::SpoolFolder());
+  EXPECT_EQ(page.parent_path() / "", reports::SpoolFolder() / "");
   EXPECT_EQ(page.extension(), ".html");
   EXPECT_NE(testing_support::ReadFile(page).find("it needs a password"), std::string::npos);
   const fs::path second = WriteBrowserPage(TwoFiles(), &error);
