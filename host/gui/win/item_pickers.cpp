@@ -3,7 +3,10 @@
 #include <commdlg.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+
 #include "host/gui/win/wide_text.h"
+#include "host/gui/window_geometry.h"
 #include "platform/hostapi/hft.h"
 
 namespace host::gui {
@@ -25,6 +28,72 @@ class ComPtr {
  private:
   T* p_ = nullptr;
 };
+
+// Opens the picker at a usable size: a dialog smaller than the smallest
+// picker grows to it once it shows, centred where it stood. COM interfaces
+// have no virtual destructor by design: Release ends an object.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class PickerSizer final : public IFileDialogEvents {
+ public:
+  // IUnknown: lives on the caller's stack, for the one Show it watches.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IFileDialogEvents) {
+      *out = static_cast<IFileDialogEvents*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog* dialog) override {
+    if (!sized_) sized_ = Grow(dialog);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*,
+                                             FDE_SHAREVIOLATION_RESPONSE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  static bool Grow(IFileDialog* dialog) {
+    IOleWindow* site = nullptr;
+    HWND window = nullptr;
+    if (FAILED(dialog->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&site)))) return false;
+    const bool found = SUCCEEDED(site->GetWindow(&window)) && window != nullptr;
+    site->Release();
+    if (!found) return false;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    HDC dc = GetDC(window);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    if (dc != nullptr) ReleaseDC(window, dc);
+    const LONG width =
+        std::max(frame.right - frame.left, static_cast<LONG>(MulDiv(kPickerMinWidth, dpi, 96)));
+    const LONG height =
+        std::max(frame.bottom - frame.top, static_cast<LONG>(MulDiv(kPickerMinHeight, dpi, 96)));
+    if (width == frame.right - frame.left && height == frame.bottom - frame.top) return true;
+    RECT screen{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    const WindowRect place =
+        CentreOver({frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}, width, height,
+                   {screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top});
+    SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+  }
+
+  bool sized_ = false;
+};
+#pragma GCC diagnostic pop
 
 bool FileSystemPath(IShellItem* item, std::string* path) {
   PWSTR wide = nullptr;
@@ -94,6 +163,8 @@ PickerOutcome Results(IFileDialog* dialog, const VuiPicker& picker) {
     }
     return outcome;
   }
+  UINT type = 0;
+  if (SUCCEEDED(dialog->GetFileTypeIndex(&type)) && type > 0) outcome.fileType = static_cast<int>(type) - 1;
   ComPtr<IShellItem> item;
   std::string path;
   if (SUCCEEDED(dialog->GetResult(item.out())) && FileSystemPath(item.get(), &path))
@@ -131,7 +202,11 @@ PickerOutcome RunItemPicker(const VuiPicker& picker, HWND owner) {
                                    reinterpret_cast<void**>(dialog.out())))) {
       const std::vector<FilterPair> filters = SplitFilter(picker.filter != nullptr ? picker.filter : "");
       Configure(dialog.get(), picker, filters);
+      PickerSizer sizer;
+      DWORD cookie = 0;
+      const bool advised = SUCCEEDED(dialog->Advise(&sizer, &cookie));
       const HRESULT shown = dialog->Show(owner);
+      if (advised) dialog->Unadvise(cookie);
       if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
         outcome.answer = VuiPickCancel;
       } else if (SUCCEEDED(shown)) {

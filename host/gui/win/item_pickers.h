@@ -15,6 +15,8 @@ namespace host::gui {
 struct PickerOutcome {
   int32_t answer = VuiPickCancel;  // VuiPickAnswer
   std::vector<std::string> paths;  // UTF-8, for VuiPickOk
+  // The file type chosen last, counted from 0 in the filter's order.
+  int fileType = 0;
 };
 
 // Runs the picker modally over `owner`: the save dialog, the open dialog, or

@@ -7,6 +7,7 @@
 
 #include "host/gui/win/dialog_template_memory.h"
 #include "host/gui/win/wide_text.h"
+#include "host/gui/window_geometry.h"
 
 namespace host::gui {
 namespace {
@@ -21,14 +22,21 @@ int IndexOfId(const std::vector<HWND>& controls, int32_t id) {
   return -1;
 }
 
+WindowRect RectOf(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// Centred over its owner and kept on the desktop's work area.
 void CenterOver(HWND window, HWND over) {
-  RECT area{};
-  if (over == nullptr || !GetWindowRect(over, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT screen{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  RECT area = screen;
+  if (over != nullptr) GetWindowRect(over, &area);
   RECT own{};
   GetWindowRect(window, &own);
-  const LONG x = std::max(0L, area.left + ((area.right - area.left) - (own.right - own.left)) / 2);
-  const LONG y = std::max(0L, area.top + ((area.bottom - area.top) - (own.bottom - own.top)) / 2);
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const WindowRect place =
+      CentreOver(RectOf(area), own.right - own.left, own.bottom - own.top, RectOf(screen));
+  SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TOOLINFOW ToolFor(HWND dialog, HWND control) {

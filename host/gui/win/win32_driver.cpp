@@ -113,7 +113,10 @@ struct Win32Driver::Calls {
   }
 };
 
-Win32Driver::Win32Driver(HWND frame) : frame_(frame), installation_(ui::DriverTable<Calls>(this)) {}
+Win32Driver::Win32Driver(HWND frame, RunCapture* capture)
+    : frame_(frame),
+      installation_(capture != nullptr ? capture->Wrap(ui::DriverTable<Calls>(this))
+                                       : ui::DriverTable<Calls>(this)) {}
 
 void Win32Driver::Preselect(const std::vector<DialogStep>& steps) {
   preselected_.clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/gui/main_window_model.h"
+#include "host/gui/run_capture.h"
 #include "host/gui/win/template_dialog.h"
 #include "platform/ui/driver_installation.h"
 #include "platform/ui/ui_driver.h"
@@ -23,8 +24,9 @@ class Win32Driver {
  public:
   // Installs itself as the process's UI driver until destroyed. Dialogs,
   // message boxes and pickers without an owner of their own are owned by
-  // `frame` (may be null).
-  explicit Win32Driver(HWND frame);
+  // `frame` (may be null). With `capture`, which must outlive the driver,
+  // every call passes through it on the way, so it records the dialog's runs.
+  explicit Win32Driver(HWND frame, RunCapture* capture = nullptr);
   Win32Driver(const Win32Driver&) = delete;
   Win32Driver& operator=(const Win32Driver&) = delete;
 

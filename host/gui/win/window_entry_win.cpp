@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "host/app/exit_status.h"
+#include "host/gui/run_capture.h"
 #include "host/gui/win/main_window.h"
 #include "host/gui/win/win32_driver.h"
 #include "host/gui/window_entry.h"
@@ -23,13 +24,18 @@ int RunInApartment(const WindowRequest& request) {
     std::fputs("verilune: cannot create the host window\n", stderr);
     return kExitFailure;
   }
+  // Outlives the driver that passes it every call, and the plug-ins.
+  RunCapture capture(ProductVersion());
   // Installed before the modules load and gone after they are unloaded.
-  Win32Driver driver(window.hwnd());
+  Win32Driver driver(window.hwnd(), &capture);
   WindowStart start(request);
   if (const std::optional<int> status = start.StartPlugins()) return *status;
+  capture.Watch(start.opens());
+  capture.OnRun([&window](const CapturedRun& run) { window.ShowRun(run); });
   if (const std::optional<int> status = start.OpenActiveDocument()) return *status;
   if (start.opensDocument()) window.ShowDocument(request.options.path);
   window.Attach(start.model());
+  window.AcceptDrops(driver);
   driver.Preselect(Preselection(request.options));
   window.Show(true);
   return window.Run();
@@ -38,8 +44,8 @@ int RunInApartment(const WindowRequest& request) {
 }  // namespace
 
 int RunWindow(const WindowRequest& request) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls),
-                                ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX controls{
+      sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   // The item dialogs want a single-threaded apartment on the window thread.
   const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -89,7 +89,11 @@ TEST(MainWindowTest, ItsMenusOpenADocumentAndRunThePluginsCommand) {
   const HMENU bar = GetMenu(window.hwnd());
   EXPECT_EQ(Titles(bar), (std::vector<std::wstring>{L"File", L"Edit", L"View", L"Tools", L"Extensions",
                                                     L"Window", L"Help"}));
-  EXPECT_EQ(Titles(Submenu(bar, L"File")), (std::vector<std::wstring>{L"&Open...", L"-", L"E&xit"}));
+  EXPECT_EQ(Titles(Submenu(bar, L"File")),
+            (std::vector<std::wstring>{L"&Open...", L"-", L"Save Report &As...", L"Open Report in &Browser",
+                                       L"-", L"E&xit"}));
+  // No run yet: no report to save.
+  EXPECT_NE(GetMenuState(Submenu(bar, L"File"), host::gui::kCommandSaveReport, MF_BYCOMMAND) & MF_GRAYED, 0u);
   const HMENU vantrel = Submenu(Submenu(bar, L"Extensions"), L"Vantrel");
   ASSERT_NE(vantrel, nullptr) << "no Extensions > Vantrel";
   ASSERT_EQ(Titles(vantrel), (std::vector<std::wstring>{L"Verilune..."}));

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -30,6 +31,9 @@ constexpr int kButtonRun = 109;
 constexpr int kCheckOpenCsv = 111;
 constexpr int kProgress = 114;
 constexpr int kStatusLine = 115;
+// The host window's counts line and list of the last run's files.
+constexpr int kCountsLine = 201;
+constexpr int kResultsList = 204;
 // The item dialog's file name box.
 constexpr int kPickerFileName = 1152;
 
@@ -240,9 +244,22 @@ TEST_F(VeriluneGuiTest, AFolderRunThroughTheRealDialogWritesTheCommandLinesRepor
   EXPECT_FALSE(IsWindowVisible(progress));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kButtonRun)));
 
+  // The host window lists the run's files, those that failed too.
+  const std::string csv = e2e::ReadFile(cliCsv);
+  const auto checked = static_cast<DWORD_PTR>(std::count(csv.begin(), csv.end(), '\n') - 1);
+  DWORD_PTR rows = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    SendMessageTimeoutW(GetDlgItem(frame, kResultsList), LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 10000,
+                        &rows);
+    return rows == checked + 2;
+  })) << rows;
+  EXPECT_NE(TextOf(GetDlgItem(frame, kCountsLine)).find(L" 2 failed"), std::wstring::npos);
+
   ASSERT_TRUE(Click(dialog, IDCANCEL));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
   EXPECT_TRUE(IsWindowEnabled(frame));
+  Settle(frame);
+  ExpectScreenshot("verilune-gui-host-window");
   PostMessageW(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(gui.Wait(kDeadline), 0);
   EXPECT_EQ(e2e::ReadFile(verilune_.scratch() / "gui.err"), "");
