@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
+
+#include "host/qpdf/block_file.h"
 
 #include "host/model/pdf_model.h"
 
@@ -23,6 +26,13 @@ class QpdfModel : public PdfModel {
   explicit QpdfModel(MetadataLimits limits = {}) : limits_(limits) {}
 
   std::unique_ptr<PdfDocument> Open(const std::string& path, bool repair) override;
+
+  // Opens as Open does, then reads what a document's checks read (the
+  // catalog's /MarkInfo, in their order, then the metadata, kept for them),
+  // so that another thread can take the document over ready. `stamp` is the
+  // file as opened, set as soon as it is open: also when parsing fails.
+  std::unique_ptr<PdfDocument> OpenAhead(const std::string& path, bool repair,
+                                         std::optional<FileStamp>* stamp) const;
 
  private:
   MetadataLimits limits_;
