@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/model/host_failure.h"
+#include "host/model/open_journal.h"
 
 namespace host {
 
@@ -20,6 +21,25 @@ struct ParseAheadModel::Entry {
   std::optional<HostFailure> failure;
 };
 
+// A document parsed ahead, as the plug-in holds it. Closed, it goes back to
+// the workers to be taken apart: its memory came from their allocator's
+// arena, and freeing it there costs the plug-in's thread nothing.
+class ParseAheadModel::Handed : public PdfDocument {
+ public:
+  Handed(ParseAheadModel& model, std::unique_ptr<PdfDocument> doc) : model_(model), doc_(std::move(doc)) {}
+  ~Handed() override { model_.Recycle(std::move(doc_)); }
+  Handed(const Handed&) = delete;
+  Handed& operator=(const Handed&) = delete;
+
+  CosNode* Root() override { return doc_->Root(); }
+  std::optional<std::string> XmpPacket() override { return doc_->XmpPacket(); }
+  bool Repaired() override { return doc_->Repaired(); }
+
+ private:
+  ParseAheadModel& model_;
+  std::unique_ptr<PdfDocument> doc_;
+};
+
 ParseAheadModel::ParseAheadModel(size_t workers, ParseAheadBounds bounds, MetadataLimits limits)
     : workers_(workers), bounds_(bounds), model_(limits) {}
 
@@ -33,6 +53,7 @@ void ParseAheadModel::Begin(std::unique_ptr<PathFeed> feed) {
     std::lock_guard lock(mutex_);
     stop_ = false;
     fed_ = false;
+    missed_.clear();
   }
   feed_ = std::move(feed);
   for (size_t i = 0; i < workers_; ++i) {
@@ -55,10 +76,12 @@ void ParseAheadModel::End() {
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
   std::deque<std::shared_ptr<Entry>> dropped;
+  std::vector<std::unique_ptr<PdfDocument>> closed;
   {
     std::lock_guard lock(mutex_);
     for (const std::shared_ptr<Entry>& entry : queue_) Forget(*entry);
     dropped.swap(queue_);
+    closed.swap(recycled_);
   }
   feed_.reset();
 }
@@ -68,35 +91,62 @@ void ParseAheadModel::Forget(Entry& entry) {
   entry.queued = false;
 }
 
+bool ParseAheadModel::HasRoom() const {
+  return queue_.size() < bounds_.files && bytes_ < bounds_.bytes;
+}
+
+void ParseAheadModel::Recycle(std::unique_ptr<PdfDocument> doc) {
+  std::unique_lock lock(mutex_);
+  if (stop_ || threads_.empty()) {
+    lock.unlock();
+    doc.reset();
+    return;
+  }
+  recycled_.push_back(std::move(doc));
+  // A few at a time: each wakes a worker.
+  if (recycled_.size() >= kRecycleBatch) room_.notify_one();
+}
+
+bool ParseAheadModel::NextEntry(std::shared_ptr<Entry>* entry,
+                                std::vector<std::unique_ptr<PdfDocument>>* closed) {
+  std::unique_lock feedLock(feedMutex_);
+  std::unique_lock lock(mutex_);
+  room_.wait(lock, [this] { return stop_ || recycled_.size() >= kRecycleBatch || (!fed_ && HasRoom()); });
+  closed->swap(recycled_);
+  if (stop_) return false;
+  if (fed_ || !HasRoom()) return true;
+  for (;;) {
+    lock.unlock();
+    std::string path;
+    bool more = false;
+    try {
+      more = feed_->Next(&path);
+    } catch (...) {
+      // A walk that cannot go on ends the parsing ahead, not the run.
+    }
+    lock.lock();
+    if (!more) {
+      fed_ = true;
+      parsed_.notify_all();
+      return true;
+    }
+    const auto opened = std::find(missed_.begin(), missed_.end(), path);
+    if (opened == missed_.end()) {
+      *entry = std::make_shared<Entry>();
+      (*entry)->path = std::move(path);
+      queue_.push_back(*entry);
+      return true;
+    }
+    missed_.erase(opened);
+  }
+}
+
 void ParseAheadModel::Work() {
   for (;;) {
     std::shared_ptr<Entry> entry;
+    std::vector<std::unique_ptr<PdfDocument>> closed;
     try {
-      std::unique_lock feedLock(feedMutex_);
-      {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [this] {
-          return stop_ || fed_ || (queue_.size() < bounds_.files && bytes_ < bounds_.bytes);
-        });
-        if (stop_ || fed_) return;
-      }
-      std::string path;
-      bool more = false;
-      try {
-        more = feed_->Next(&path);
-      } catch (...) {
-        // A walk that cannot go on ends the parsing ahead, not the run.
-      }
-      std::lock_guard lock(mutex_);
-      if (!more) {
-        fed_ = true;
-        parsed_.notify_all();
-        room_.notify_all();
-        return;
-      }
-      entry = std::make_shared<Entry>();
-      entry->path = std::move(path);
-      queue_.push_back(entry);
+      if (!NextEntry(&entry, &closed)) return;
     } catch (...) {
       // Out of memory for the entry itself: the run's opens parse as they come.
       std::lock_guard lock(mutex_);
@@ -104,6 +154,8 @@ void ParseAheadModel::Work() {
       parsed_.notify_all();
       return;
     }
+    closed.clear();
+    if (entry == nullptr) continue;
     std::optional<FileStamp> stamp;
     std::unique_ptr<PdfDocument> doc;
     std::optional<HostFailure> failure;
@@ -145,8 +197,23 @@ std::unique_ptr<PdfDocument> ParseAheadModel::Open(const std::string& path, bool
       for (auto e = queue_.begin(); e != end; ++e) Forget(**e);
       passed.assign(queue_.begin(), found);
       queue_.erase(queue_.begin(), end);
-      room_.notify_all();
+      // The workers wake when the queue is half empty, to fill it at a go.
+      if (queue_.size() <= bounds_.files / 2) room_.notify_all();
       parsed_.wait(lock, [&hit] { return hit->ready; });
+    } else if (!HasRoom()) {
+      // A full queue without it lies behind the run, or off its way: what
+      // the workers parse next must come after this open.
+      for (const std::shared_ptr<Entry>& e : queue_) Forget(*e);
+      passed.swap(queue_);
+      room_.notify_all();
+    } else if (queue_.empty() && !IsTemporaryCopyName(path) && feedMutex_.try_lock()) {
+      // The run has caught up with the workers: they go on after this one.
+      const std::lock_guard feedLock(feedMutex_, std::adopt_lock);
+      SkipPast(path);
+    } else {
+      // The run is ahead of the workers: they are to pass over this one.
+      missed_.push_back(path);
+      if (missed_.size() > bounds_.files) missed_.pop_front();
     }
   }
   passed.clear();
@@ -160,11 +227,30 @@ std::unique_ptr<PdfDocument> ParseAheadModel::Open(const std::string& path, bool
         ++hits_;
       }
       if (hit->failure) throw *hit->failure;
-      return std::move(hit->doc);
+      return std::make_unique<Handed>(*this, std::move(hit->doc));
     }
   }
   hit.reset();
   return model_.Open(path, repair);
+}
+
+void ParseAheadModel::SkipPast(const std::string& path) {
+  // Not too far: a path the feed does not hold would end the parsing ahead.
+  const size_t most = 4 * bounds_.files;
+  for (size_t skipped = 0; feed_ != nullptr && !fed_ && skipped < most; ++skipped) {
+    std::string next;
+    bool more = false;
+    try {
+      more = feed_->Next(&next);
+    } catch (...) {
+    }
+    if (!more) {
+      fed_ = true;
+      parsed_.notify_all();
+      return;
+    }
+    if (next == path) return;
+  }
 }
 
 bool ParseAheadModel::WaitParsed(const std::string& path) {
@@ -174,8 +260,7 @@ bool ParseAheadModel::WaitParsed(const std::string& path) {
                                     [&path](const std::shared_ptr<Entry>& e) { return e->path == path; });
     if (found != queue_.end()) {
       if ((*found)->ready) return (*found)->doc != nullptr || (*found)->failure.has_value();
-    } else if (fed_ || stop_ || threads_.empty() || queue_.size() >= bounds_.files ||
-               bytes_ >= bounds_.bytes) {
+    } else if (fed_ || stop_ || threads_.empty() || !HasRoom()) {
       return false;
     }
     parsed_.wait(lock);

@@ -57,10 +57,24 @@ class ParseAheadModel : public PdfModel {
 
  private:
   struct Entry;
+  class Handed;
+
+  // Closed documents wait for a worker in batches of this many.
+  static constexpr size_t kRecycleBatch = 8;
 
   void Work();
+  // Under the feed's lock: the next entry to parse, queued (none when only
+  // closed documents were handed back, or the feed ran out); false when the
+  // run ends. `closed` takes the documents to take apart.
+  bool NextEntry(std::shared_ptr<Entry>* entry, std::vector<std::unique_ptr<PdfDocument>>* closed);
+  // A closed document, to be taken apart by a worker; under no lock.
+  void Recycle(std::unique_ptr<PdfDocument> doc);
+  // Whether another parse may start; under the lock.
+  bool HasRoom() const;
   // Drops `entry` from the queue's accounts; under the lock.
   void Forget(Entry& entry);
+  // Moves the feed on to just after `path`; under both locks.
+  void SkipPast(const std::string& path);
 
   const size_t workers_;
   const ParseAheadBounds bounds_;
@@ -74,6 +88,9 @@ class ParseAheadModel : public PdfModel {
   uint64_t bytes_ = 0;
   bool stop_ = false;
   bool fed_ = false;  // the feed ran out
+  // Paths opened before any worker took them from the feed, the latest few.
+  std::deque<std::string> missed_;
+  std::vector<std::unique_ptr<PdfDocument>> recycled_;
   uint64_t hits_ = 0;
 
   // Taken before the queue's lock: entries join the queue in the feed's order.
