@@ -53,6 +53,7 @@ void ParseAheadModel::Begin(std::unique_ptr<PathFeed> feed) {
     std::lock_guard lock(mutex_);
     stop_ = false;
     fed_ = false;
+    filling_ = true;
     missed_.clear();
   }
   feed_ = std::move(feed);
@@ -91,8 +92,16 @@ void ParseAheadModel::Forget(Entry& entry) {
   entry.queued = false;
 }
 
-bool ParseAheadModel::HasRoom() const {
-  return queue_.size() < bounds_.files && bytes_ < bounds_.bytes;
+bool ParseAheadModel::Accepting() {
+  if (queue_.size() >= bounds_.files || bytes_ >= bounds_.bytes) {
+    filling_ = false;
+    return false;
+  }
+  // Full once, the queue waits to be half empty: the workers then fill it at
+  // a go rather than wake for every open.
+  if (!filling_ && (queue_.size() > bounds_.files / 2 || bytes_ > bounds_.bytes / 2)) return false;
+  filling_ = true;
+  return true;
 }
 
 void ParseAheadModel::Recycle(std::unique_ptr<PdfDocument> doc) {
@@ -111,10 +120,10 @@ bool ParseAheadModel::NextEntry(std::shared_ptr<Entry>* entry,
                                 std::vector<std::unique_ptr<PdfDocument>>* closed) {
   std::unique_lock feedLock(feedMutex_);
   std::unique_lock lock(mutex_);
-  room_.wait(lock, [this] { return stop_ || recycled_.size() >= kRecycleBatch || (!fed_ && HasRoom()); });
+  room_.wait(lock, [this] { return stop_ || recycled_.size() >= kRecycleBatch || (!fed_ && Accepting()); });
   closed->swap(recycled_);
   if (stop_) return false;
-  if (fed_ || !HasRoom()) return true;
+  if (fed_ || !Accepting()) return true;
   for (;;) {
     lock.unlock();
     std::string path;
@@ -197,15 +206,15 @@ std::unique_ptr<PdfDocument> ParseAheadModel::Open(const std::string& path, bool
       for (auto e = queue_.begin(); e != end; ++e) Forget(**e);
       passed.assign(queue_.begin(), found);
       queue_.erase(queue_.begin(), end);
-      // The workers wake when the queue is half empty, to fill it at a go.
-      if (queue_.size() <= bounds_.files / 2) room_.notify_all();
+      if (Accepting()) room_.notify_all();
       parsed_.wait(lock, [&hit] { return hit->ready; });
-    } else if (!HasRoom()) {
+    } else if (queue_.size() >= bounds_.files || bytes_ >= bounds_.bytes) {
       // A full queue without it lies behind the run, or off its way: what
       // the workers parse next must come after this open.
       for (const std::shared_ptr<Entry>& e : queue_) Forget(*e);
       passed.swap(queue_);
-      room_.notify_all();
+      bytes_ = 0;
+      if (Accepting()) room_.notify_all();
     } else if (queue_.empty() && !IsTemporaryCopyName(path) && feedMutex_.try_lock()) {
       // The run has caught up with the workers: they go on after this one.
       const std::lock_guard feedLock(feedMutex_, std::adopt_lock);
@@ -260,7 +269,7 @@ bool ParseAheadModel::WaitParsed(const std::string& path) {
                                     [&path](const std::shared_ptr<Entry>& e) { return e->path == path; });
     if (found != queue_.end()) {
       if ((*found)->ready) return (*found)->doc != nullptr || (*found)->failure.has_value();
-    } else if (fed_ || stop_ || threads_.empty() || !HasRoom()) {
+    } else if (fed_ || stop_ || threads_.empty() || !Accepting()) {
       return false;
     }
     parsed_.wait(lock);

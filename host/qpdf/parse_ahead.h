@@ -29,6 +29,8 @@ struct ParseAheadBounds {
   // No further parse starts while the files waiting hold this many bytes;
   // each worker may be parsing one more file beyond it.
   uint64_t bytes = uint64_t{64} << 20;
+  // Once either bound is reached, parsing resumes when the queue is down to
+  // half of both.
 };
 
 class ParseAheadModel : public PdfModel {
@@ -70,7 +72,7 @@ class ParseAheadModel : public PdfModel {
   // A closed document, to be taken apart by a worker; under no lock.
   void Recycle(std::unique_ptr<PdfDocument> doc);
   // Whether another parse may start; under the lock.
-  bool HasRoom() const;
+  bool Accepting();
   // Drops `entry` from the queue's accounts; under the lock.
   void Forget(Entry& entry);
   // Moves the feed on to just after `path`; under both locks.
@@ -87,7 +89,8 @@ class ParseAheadModel : public PdfModel {
   std::deque<std::shared_ptr<Entry>> queue_;
   uint64_t bytes_ = 0;
   bool stop_ = false;
-  bool fed_ = false;  // the feed ran out
+  bool fed_ = false;     // the feed ran out
+  bool filling_ = true;  // not full since it was last half empty
   // Paths opened before any worker took them from the feed, the latest few.
   std::deque<std::string> missed_;
   std::vector<std::unique_ptr<PdfDocument>> recycled_;
