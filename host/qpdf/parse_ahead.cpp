@@ -168,8 +168,9 @@ void ParseAheadModel::Work() {
     std::optional<FileStamp> stamp;
     std::unique_ptr<PdfDocument> doc;
     std::optional<HostFailure> failure;
+    uint64_t kept = 0;
     try {
-      doc = model_.OpenAhead(entry->path, true, &stamp);
+      doc = model_.OpenAhead(entry->path, true, &stamp, &kept);
     } catch (const HostFailure& f) {
       // A file that would not open is opened again, cheaply; memory that ran
       // out now may not run out then.
@@ -183,7 +184,7 @@ void ParseAheadModel::Work() {
       entry->ready = true;
       if (entry->queued) {
         entry->doc = std::move(doc);
-        entry->bytes = stamp ? static_cast<uint64_t>(stamp->size) : 0;
+        entry->bytes = (stamp ? static_cast<uint64_t>(stamp->size) : 0) + kept;
         bytes_ += entry->bytes;
       }
     }
@@ -213,7 +214,6 @@ std::unique_ptr<PdfDocument> ParseAheadModel::Open(const std::string& path, bool
       // the workers parse next must come after this open.
       for (const std::shared_ptr<Entry>& e : queue_) Forget(*e);
       passed.swap(queue_);
-      bytes_ = 0;
       if (Accepting()) room_.notify_all();
     } else if (queue_.empty() && !IsTemporaryCopyName(path) && feedMutex_.try_lock()) {
       // The run has caught up with the workers: they go on after this one.

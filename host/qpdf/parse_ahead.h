@@ -26,8 +26,10 @@ namespace host {
 struct ParseAheadBounds {
   // Documents parsed ahead and not yet opened, those being parsed included.
   size_t files = 32;
-  // No further parse starts while the files waiting hold this many bytes;
-  // each worker may be parsing one more file beyond it.
+  // No further parse starts while the documents waiting count this many
+  // bytes: their files' sizes, which bound what a document reads of its
+  // file, and the metadata each keeps for its checks. Each worker may have
+  // one more document in hand beyond it.
   uint64_t bytes = uint64_t{64} << 20;
   // Once either bound is reached, parsing resumes when the queue is down to
   // half of both.

@@ -163,6 +163,9 @@ class QpdfDocument : public PdfDocument {
     }
   }
 
+  // What the metadata read ahead takes.
+  uint64_t KeptBytes() const { return packet_ ? packet_->size() : 0; }
+
   std::optional<std::string> XmpPacket() override {
     if (!packetRead_) return ReadPacket();
     packetRead_ = false;
@@ -227,7 +230,7 @@ std::unique_ptr<PdfDocument> QpdfModel::Open(const std::string& path, bool repai
 }
 
 std::unique_ptr<PdfDocument> QpdfModel::OpenAhead(const std::string& path, bool repair,
-                                                  std::optional<FileStamp>* stamp) const {
+                                                  std::optional<FileStamp>* stamp, uint64_t* kept) const {
   FileOpenError error = FileOpenError::kNone;
   std::shared_ptr<BlockInputSource> source = BlockInputSource::Open(path, &error);
   if (source == nullptr) throw HostFailure(kASErrFileOpen);
@@ -235,6 +238,7 @@ std::unique_ptr<PdfDocument> QpdfModel::OpenAhead(const std::string& path, bool 
   auto doc = std::make_unique<QpdfDocument>(limits_);
   doc->Open(std::move(source), repair);
   doc->ReadAhead();
+  *kept = doc->KeptBytes();
   return doc;
 }
 

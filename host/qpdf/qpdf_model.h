@@ -4,6 +4,7 @@
 #define HOST_QPDF_QPDF_MODEL_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -30,9 +31,10 @@ class QpdfModel : public PdfModel {
   // Opens as Open does, then reads what a document's checks read (the
   // catalog's /MarkInfo, in their order, then the metadata, kept for them),
   // so that another thread can take the document over ready. `stamp` is the
-  // file as opened, set as soon as it is open: also when parsing fails.
+  // file as opened, set as soon as it is open: also when parsing fails;
+  // `kept` the bytes of metadata the document holds for its checks.
   std::unique_ptr<PdfDocument> OpenAhead(const std::string& path, bool repair,
-                                         std::optional<FileStamp>* stamp) const;
+                                         std::optional<FileStamp>* stamp, uint64_t* kept) const;
 
  private:
   MetadataLimits limits_;

@@ -223,6 +223,22 @@ TEST(ParseAheadTest, TheQueueHoldsNoMoreThanItsBounds) {
     EXPECT_NE(byBytes.Open(files[0], true), nullptr);
     EXPECT_TRUE(byBytes.WaitParsed(files[1]));
   }
+  {
+    // A small file whose metadata decodes large counts for what it keeps.
+    const fs::path inflating = temp.path() / "inflating.pdf";
+    fixtures::PdfSpec spec;
+    spec.markInfo = fixtures::MarkInfo::kMarkedTrue;
+    constexpr uint64_t kDecoded = uint64_t{1} << 20;
+    spec.encodedMetadata = fixtures::DeflatedPadded(*Tagged("large").metadata, kDecoded, ' ');
+    fixtures::WritePdf(inflating, spec);
+    ASSERT_LT(fs::file_size(inflating), 64u << 10);
+    ParseAheadModel byMetadata(1, {32, 512u << 10});
+    byMetadata.Begin(ListFeed(List({inflating.string(), files[0]})));
+    EXPECT_TRUE(byMetadata.WaitParsed(inflating.string()));
+    EXPECT_FALSE(byMetadata.WaitParsed(files[0]));
+    EXPECT_EQ(byMetadata.Open(inflating.string(), true)->XmpPacket()->size(), kDecoded);
+    EXPECT_TRUE(byMetadata.WaitParsed(files[0]));
+  }
 }
 
 TEST(ParseAheadTest, EndingJoinsWorkersAndLeavesHandedDocumentsUsable) {
