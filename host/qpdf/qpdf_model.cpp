@@ -1,5 +1,7 @@
 #include "host/qpdf/qpdf_model.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
@@ -236,7 +238,20 @@ std::unique_ptr<PdfDocument> QpdfModel::OpenAhead(const std::string& path, bool 
   if (source == nullptr) throw HostFailure(kASErrFileOpen);
   *stamp = source->stamp();
   auto doc = std::make_unique<QpdfDocument>(limits_);
-  doc->Open(std::move(source), repair);
+  // Read whole while it is at hand, a file waiting for its open holds no
+  // handle: others may still replace or remove it, on Windows too. One that
+  // came up short is parsed as it reads, as at open.
+  std::shared_ptr<InputSource> input = source;
+  if (source->size() <= static_cast<qpdf_offset_t>(kWholeFileMost)) {
+    std::string content(static_cast<size_t>(source->size()), '\0');
+    if (source->read(content.data(), content.size()) == content.size()) {
+      input = std::make_shared<BufferInputSource>(path, new Buffer(std::move(content)), true);
+    } else {
+      source->seek(0, SEEK_SET);
+    }
+  }
+  source.reset();
+  doc->Open(std::move(input), repair);
   doc->ReadAhead();
   *kept = doc->KeptBytes();
   return doc;

@@ -28,6 +28,9 @@ class QpdfModel : public PdfModel {
 
   std::unique_ptr<PdfDocument> Open(const std::string& path, bool repair) override;
 
+  // The largest file OpenAhead reads whole, into memory, before parsing.
+  static constexpr uint64_t kWholeFileMost = uint64_t{8} << 20;
+
   // Opens as Open does, then reads what a document's checks read (the
   // catalog's /MarkInfo, in their order, then the metadata, kept for them),
   // so that another thread can take the document over ready. `stamp` is the
