@@ -14,6 +14,12 @@ constexpr char kTryHelp[] = "\nTry 'verilune --help'.\n";
 
 class VeriluneJobsCliTest : public ::testing::Test {
  protected:
+  // Under Wine every test shares one registry: what these runs remembered
+  // would be another test's rerun.
+  ~VeriluneJobsCliTest() override {
+    testing_support::RemoveRawTree(0, u"Software\\Vantrel\\VANTVerilune.INI");
+  }
+
   InstalledVerilune verilune_;
 };
 
