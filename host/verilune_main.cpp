@@ -18,6 +18,7 @@
 #include "host/app/plugin_start.h"
 #include "host/app/process_env.h"
 #include "host/app/unread_folders.h"
+#include "host/app/usable_cores.h"
 #include "host/app/utf8_path.h"
 #include "host/cli/cli_driver.h"
 #include "host/cli/cli_messages.h"
@@ -220,7 +221,8 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   // wait for the opener, only a missing one is known.
   std::optional<host::OpenerWatch> openerWatch;
   if (pluginWritesCsv && !options.protectedMode) openerWatch.emplace();
-  host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolder});
+  host::HostApplication app(
+      {pluginsFolder, options.protectedMode, brokerFolder, options.jobs.value_or(host::UsableCores())});
   reports.Watch(app.opens());
   driver->Watch(app.opens());
   if (options.protectedMode) {
@@ -265,6 +267,8 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
       driver->Watch(app.opens());
     }
     driver->HoldInformation(reports.holdsInformation());
+    // No thread outlives the run, not even one it stops.
+    driver->OnStop([&app] { app.EndParseAhead(); });
     if (host::WantsReport(options))
       driver->OnInterrupt([&reports, &driver] { return reports.FinishInterrupted(*driver); });
     reports.BeginSource(*driver);
@@ -277,7 +281,10 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
     if (i < only.size() && only[i] != nullptr) walk.emplace(only[i]);
     app.opens().PassOver(walk ? [&walk](const std::string& path) { return walk->PassesOver(path); }
                               : std::function<bool(const std::string&)>());
-    if (!app.ChooseCommand(contract::kCommandName)) {
+    app.ParseAhead({one.source, one.path}, one.recursive.value_or(false), walk ? only[i] : nullptr);
+    const bool commandRan = app.ChooseCommand(contract::kCommandName);
+    app.EndParseAhead();
+    if (!commandRan) {
       return Failure("no plug-in in '" + host::Utf8FromPath(pluginsFolder) +
                      "' offers the command Extensions > Vantrel > Verilune...");
     }

@@ -7,8 +7,15 @@
 
 namespace host {
 
-HostApplication::HostApplication(const HostSettings& settings)
-    : model_(MakeDefaultPdfModel()), pluginsFolder_(settings.pluginsFolder) {
+HostApplication::HostApplication(const HostSettings& settings) : pluginsFolder_(settings.pluginsFolder) {
+  if (settings.jobs > 1) {
+    // The plug-in's thread checks too: the others parse.
+    auto parseAhead = std::make_unique<ParseAheadModel>(settings.jobs - 1);
+    parseAhead_ = parseAhead.get();
+    model_ = std::move(parseAhead);
+  } else {
+    model_ = MakeDefaultPdfModel();
+  }
   if (settings.protectedMode) {
     // The plug-in asks its process token; on POSIX the host states the
     // level there, before any module can ask.
@@ -27,6 +34,7 @@ HostApplication::HostApplication(const HostSettings& settings)
 }
 
 HostApplication::~HostApplication() {
+  EndParseAhead();
   // Modules go before the tables they hold, the active document with them.
   plugins_.reset();
   server_->CloseActiveDocument();
@@ -41,6 +49,22 @@ bool HostApplication::OpenDocument(const std::string& path, std::string* error) 
   if (server_->OpenActiveDocument(path, &code)) return true;
   *error = "cannot open '" + path + "': " + OpenFailureReason(code);
   return false;
+}
+
+void HostApplication::ParseAhead(const RunSourceChoice& run, bool recursive,
+                                 std::shared_ptr<const std::vector<std::string>> only) {
+  if (parseAhead_ == nullptr) return;
+  if (only != nullptr) {
+    parseAhead_->Begin(ListFeed(std::move(only)));
+  } else if (run.source == RunSource::kFolder && !run.path.empty()) {
+    parseAhead_->Begin(FolderFeed(run.path, recursive));
+  } else {
+    parseAhead_->End();
+  }
+}
+
+void HostApplication::EndParseAhead() {
+  if (parseAhead_ != nullptr) parseAhead_->End();
 }
 
 bool HostApplication::ChooseCommand(const std::string& name, size_t which) {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "host/app/plugin_host.h"
+#include "host/app/run_request.h"
 #include "host/model/open_journal.h"
 #include "host/model/pdf_model.h"
+#include "host/qpdf/parse_ahead.h"
 #include "host/tables/table_server.h"
 
 namespace host {
@@ -22,6 +24,9 @@ struct HostSettings {
   bool protectedMode = false;
   // The product's own folder the broker program is started from.
   std::filesystem::path brokerFolder;
+  // Threads that check, the plug-in's included: beyond one, the host parses
+  // the next files of a folder or list run ahead of the plug-in.
+  unsigned jobs = 1;
 };
 
 class HostApplication {
@@ -44,6 +49,14 @@ class HostApplication {
   // host cannot open it.
   bool OpenDocument(const std::string& path, std::string* error);
 
+  // The run about to start, parsed ahead when the host has threads for it:
+  // a folder's walk, or the files of `only` when the folder is walked for
+  // those alone. A single file and the active document are opened as asked.
+  void ParseAhead(const RunSourceChoice& run, bool recursive,
+                  std::shared_ptr<const std::vector<std::string>> only);
+  // Stops parsing ahead and joins the threads that did.
+  void EndParseAhead();
+
   // Chooses the menu command named `name` (the `which`-th of that name in
   // menu order), as a click on it would; false when there is no such item
   // or it has nothing to execute.
@@ -52,6 +65,7 @@ class HostApplication {
  private:
   OpenJournal opens_;
   std::unique_ptr<PdfModel> model_;
+  ParseAheadModel* parseAhead_ = nullptr;  // the model, when it parses ahead
   std::unique_ptr<TableServer> server_;
   std::unique_ptr<PluginHost> plugins_;
   std::filesystem::path pluginsFolder_;

@@ -40,6 +40,9 @@ struct RunRequest {
   std::string html;
   std::optional<bool> open;
   bool protectedMode = false;
+  // `--jobs`: threads that check, the plug-in's included; unset: as many as
+  // the process may run at once.
+  std::optional<unsigned> jobs;
   std::string registryDir;
   std::string pluginsDir;
   bool menus = false;    // list the menu bar and stop

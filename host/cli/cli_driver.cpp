@@ -65,6 +65,7 @@ struct CliDriver::Calls {
     if (!self->batchRunning_) return 0;
     ++self->batchFiles_;
     if (const int status = PendingInterrupt(); status != 0) {
+      if (self->onStop_) self->onStop_();
       // The file in hand has settled; one held back for a copy settles now.
       if (self->journal_ != nullptr) self->journal_->Settle();
       const std::string holders = self->onInterrupt_ ? self->onInterrupt_() : "'" + self->csv_ + "' holds";

@@ -64,6 +64,9 @@ class CliDriver {
   // what holds the rows written so far ("'all.csv' holds", "'r.json' and
   // 'r.html' hold"). None: the CSV report the plug-in writes.
   void OnInterrupt(std::function<std::string()> finish) { onInterrupt_ = std::move(finish); }
+  // Called first when an interrupt stops a run between files: what must
+  // end before the process does.
+  void OnStop(std::function<void()> stop) { onStop_ = std::move(stop); }
   // Prints a line of the host's own on standard error, the progress line
   // cleared first.
   void Announce(const std::string& line) { PrintError(line); }
@@ -103,6 +106,7 @@ class CliDriver {
   OpenJournal* journal_ = nullptr;
   size_t subscription_ = 0;
   std::function<std::string()> onInterrupt_;
+  std::function<void()> onStop_;
   int namedFailures_ = 0;
   std::optional<DialogChoice> choice_;
   std::optional<long> filesProcessed_;

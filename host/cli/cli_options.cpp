@@ -72,6 +72,23 @@ RunRequest& Options(ParseState& state) {
   return state.parse.options;
 }
 
+constexpr unsigned kMostJobs = 256;
+
+void SetJobs(ParseState& state, const std::string& value) {
+  unsigned jobs = 0;
+  bool number = !value.empty() && value.size() <= 3;
+  for (const char c : value) {
+    number = number && c >= '0' && c <= '9';
+    if (number) jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!number || jobs < 1 || jobs > kMostJobs) {
+    state.parse.error = "invalid number '" + value + "' for --jobs: use a whole number from 1 to " +
+                        std::to_string(kMostJobs);
+    return;
+  }
+  Options(state).jobs = jobs;
+}
+
 const OptionRow kOptionRows[] = {
     Heading("Sources"),
     {nullptr, nullptr, "PATH",
@@ -173,6 +190,11 @@ const OptionRow kOptionRows[] = {
      [](ParseState& s, const std::string&, const std::string& v) { Options(s).registryDir = Absolute(v); }},
     {nullptr, "--plugins", "DIR", "load plug-in modules from DIR (same as VERILUNE_PLUGINS_DIR)\n",
      [](ParseState& s, const std::string&, const std::string& v) { Options(s).pluginsDir = Absolute(v); }},
+    {"-j", "--jobs", "N",
+     "check on N threads: the host opens and parses the next\n"
+     "files while the plug-in checks one (default: the CPUs\n"
+     "this process may use; 1: one thread)\n",
+     [](ParseState& s, const std::string&, const std::string& v) { SetJobs(s, v); }},
     {nullptr, "--menus", nullptr, "load the plug-ins, show the menu bar and stop\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).menus = true; }},
     {nullptr, "--gui", nullptr,

@@ -6,9 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host {
+
+// What tells whether a file is still the one read before: which file it is,
+// how long, and when it was last written.
+struct FileStamp {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  int64_t size = 0;
+  int64_t modified = 0;  // in the system's own units
+  bool operator==(const FileStamp&) const = default;
+};
 
 enum class FileOpenError {
   kNone,
@@ -28,16 +39,22 @@ class BlockFile {
   BlockFile& operator=(const BlockFile&) = delete;
 
   int64_t size() const { return size_; }
+  // The file as it was when opened.
+  const FileStamp& stamp() const { return stamp_; }
+
+  // The file `path` names now, links followed; none when it cannot be read.
+  static std::optional<FileStamp> StampOf(const std::string& path);
 
   // Reads up to `length` bytes at `offset` into `out`: the count read, 0 at
   // the end of the file, or -1 with `error` describing the failure.
   int64_t ReadAt(char* out, size_t length, int64_t offset, std::string* error);
 
  private:
-  BlockFile(intptr_t handle, int64_t size) : handle_(handle), size_(size) {}
+  BlockFile(intptr_t handle, const FileStamp& stamp) : handle_(handle), size_(stamp.size), stamp_(stamp) {}
 
   intptr_t handle_;  // a file descriptor or a HANDLE
   int64_t size_;
+  FileStamp stamp_;
 };
 
 }  // namespace host

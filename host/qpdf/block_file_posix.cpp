@@ -8,6 +8,15 @@
 #include "host/qpdf/block_file.h"
 
 namespace host {
+namespace {
+
+FileStamp StampFrom(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          static_cast<int64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
 
 std::unique_ptr<BlockFile> BlockFile::Open(const std::string& path, FileOpenError* error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -22,7 +31,13 @@ std::unique_ptr<BlockFile> BlockFile::Open(const std::string& path, FileOpenErro
     return nullptr;
   }
   *error = FileOpenError::kNone;
-  return std::unique_ptr<BlockFile>(new BlockFile(fd, st.st_size));
+  return std::unique_ptr<BlockFile>(new BlockFile(fd, StampFrom(st)));
+}
+
+std::optional<FileStamp> BlockFile::StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampFrom(st);
 }
 
 BlockFile::~BlockFile() {

@@ -39,6 +39,18 @@ FileOpenError Classify(DWORD code, const std::wstring& path) {
   }
 }
 
+// Which file the handle is (volume and file index), its size and last write.
+bool StampOfHandle(HANDLE file, FileStamp* stamp) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  stamp->volume = info.dwVolumeSerialNumber;
+  stamp->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp->size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  stamp->modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                         info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
 std::string DescribeError(DWORD code) {
   return "Win32 error " + std::to_string(code);
 }
@@ -61,13 +73,32 @@ std::unique_ptr<BlockFile> BlockFile::Open(const std::string& path, FileOpenErro
     return nullptr;
   }
   LARGE_INTEGER size{};
+  FileStamp stamp;
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
     *error = FileOpenError::kNotRegular;
     CloseHandle(file);
     return nullptr;
   }
+  // A file system that cannot tell which file it is still gives its size;
+  // such a stamp never matches a later one's identity by chance.
+  if (!StampOfHandle(file, &stamp)) stamp = {~uint64_t{0}, ~uint64_t{0}, size.QuadPart, 0};
+  stamp.size = size.QuadPart;
   *error = FileOpenError::kNone;
-  return std::unique_ptr<BlockFile>(new BlockFile(reinterpret_cast<intptr_t>(file), size.QuadPart));
+  return std::unique_ptr<BlockFile>(new BlockFile(reinterpret_cast<intptr_t>(file), stamp));
+}
+
+std::optional<FileStamp> BlockFile::StampOf(const std::string& path) {
+  std::wstring wide;
+  if (!Widen(path, &wide)) return std::nullopt;
+  const HANDLE file =
+      CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  FileStamp stamp;
+  const bool known = StampOfHandle(file, &stamp);
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return stamp;
 }
 
 BlockFile::~BlockFile() {

@@ -36,6 +36,7 @@ class BlockInputSource : public InputSource {
   void unreadCh(char ch) override;
 
   qpdf_offset_t size() const { return size_; }
+  const FileStamp& stamp() const { return file_->stamp(); }
   // System reads made so far (for measurements).
   uint64_t preads() const { return preads_; }
 

@@ -1,5 +1,7 @@
 #include "host/qpdf/qpdf_model.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
@@ -139,7 +141,46 @@ class QpdfDocument : public PdfDocument {
 
   CosNode* Root() override { return root_; }
 
+  // What a failure here says is kept only when it says the same at any
+  // time: running out of memory may not happen again.
+  void ReadAhead() {
+    try {
+      CosNode* markInfo = root_->DictGet("MarkInfo");
+      if (markInfo->Type() == CosDict) {
+        CosNode* marked = markInfo->DictGet("Marked");
+        if (marked->Type() == CosBoolean) marked->BooleanValue();
+      }
+    } catch (...) {
+      // Asked again by the checks, it fails again for them.
+    }
+    try {
+      packet_ = ReadPacket();
+      packetRead_ = true;
+    } catch (const HostFailure& failure) {
+      if (failure.code() != kASErrNoMemory) {
+        packetFailure_ = failure;
+        packetRead_ = true;
+      }
+    } catch (...) {
+    }
+  }
+
+  // What the metadata read ahead takes.
+  uint64_t KeptBytes() const { return packet_ ? packet_->size() : 0; }
+
   std::optional<std::string> XmpPacket() override {
+    if (!packetRead_) return ReadPacket();
+    packetRead_ = false;
+    if (packetFailure_) {
+      const HostFailure failure = *packetFailure_;
+      packetFailure_.reset();
+      throw failure;
+    }
+    return std::move(packet_);
+  }
+
+ private:
+  std::optional<std::string> ReadPacket() {
     return Translated(kASErrBadObject, [&]() -> std::optional<std::string> {
       QPDFObjectHandle metadata = qpdf_.getRoot().getKey("/Metadata");
       if (!metadata.isStream()) return std::nullopt;
@@ -168,12 +209,15 @@ class QpdfDocument : public PdfDocument {
     });
   }
 
- private:
   MetadataLimits limits_;
   QPDF qpdf_;
   QpdfNode::Arena nodes_;
   CosNode* root_ = nullptr;
   bool repaired_ = false;
+  // The metadata read ahead, handed out once: the caller keeps what it asked.
+  bool packetRead_ = false;
+  std::optional<std::string> packet_;
+  std::optional<HostFailure> packetFailure_;
 };
 
 }  // namespace
@@ -184,6 +228,32 @@ std::unique_ptr<PdfDocument> QpdfModel::Open(const std::string& path, bool repai
   if (source == nullptr) throw HostFailure(kASErrFileOpen);
   auto doc = std::make_unique<QpdfDocument>(limits_);
   doc->Open(std::move(source), repair);
+  return doc;
+}
+
+std::unique_ptr<PdfDocument> QpdfModel::OpenAhead(const std::string& path, bool repair,
+                                                  std::optional<FileStamp>* stamp, uint64_t* kept) const {
+  FileOpenError error = FileOpenError::kNone;
+  std::shared_ptr<BlockInputSource> source = BlockInputSource::Open(path, &error);
+  if (source == nullptr) throw HostFailure(kASErrFileOpen);
+  *stamp = source->stamp();
+  auto doc = std::make_unique<QpdfDocument>(limits_);
+  // Read whole while it is at hand, a file waiting for its open holds no
+  // handle: others may still replace or remove it, on Windows too. One that
+  // came up short is parsed as it reads, as at open.
+  std::shared_ptr<InputSource> input = source;
+  if (source->size() <= static_cast<qpdf_offset_t>(kWholeFileMost)) {
+    std::string content(static_cast<size_t>(source->size()), '\0');
+    if (source->read(content.data(), content.size()) == content.size()) {
+      input = std::make_shared<BufferInputSource>(path, new Buffer(std::move(content)), true);
+    } else {
+      source->seek(0, SEEK_SET);
+    }
+  }
+  source.reset();
+  doc->Open(std::move(input), repair);
+  doc->ReadAhead();
+  *kept = doc->KeptBytes();
   return doc;
 }
 

@@ -1,0 +1,20 @@
+#include <sched.h>
+
+#include <thread>
+
+#include "host/app/usable_cores.h"
+
+namespace host {
+
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  const unsigned all = std::thread::hardware_concurrency();
+  return all > 0 ? all : 1;
+}
+
+}  // namespace host
