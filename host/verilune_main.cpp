@@ -18,7 +18,6 @@
 #include "host/app/plugin_start.h"
 #include "host/app/process_env.h"
 #include "host/app/unread_folders.h"
-#include "host/app/usable_cores.h"
 #include "host/app/utf8_path.h"
 #include "host/cli/cli_driver.h"
 #include "host/cli/cli_messages.h"
@@ -221,8 +220,7 @@ int Run(const host::RunRequest& options, const host::SourcePlan& plan) {
   // wait for the opener, only a missing one is known.
   std::optional<host::OpenerWatch> openerWatch;
   if (pluginWritesCsv && !options.protectedMode) openerWatch.emplace();
-  host::HostApplication app(
-      {pluginsFolder, options.protectedMode, brokerFolder, options.jobs.value_or(host::UsableCores())});
+  host::HostApplication app({pluginsFolder, options.protectedMode, brokerFolder, options.jobs.value_or(1)});
   reports.Watch(app.opens());
   driver->Watch(app.opens());
   if (options.protectedMode) {

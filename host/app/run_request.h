@@ -40,8 +40,8 @@ struct RunRequest {
   std::string html;
   std::optional<bool> open;
   bool protectedMode = false;
-  // `--jobs`: threads that check, the plug-in's included; unset: as many as
-  // the process may run at once.
+  // `--jobs`: threads that check, the plug-in's included; unset: one. Parsing
+  // ahead does not yet pay for its second thread, so it is asked for.
   std::optional<unsigned> jobs;
   std::string registryDir;
   std::string pluginsDir;

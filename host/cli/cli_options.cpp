@@ -192,8 +192,8 @@ const OptionRow kOptionRows[] = {
      [](ParseState& s, const std::string&, const std::string& v) { Options(s).pluginsDir = Absolute(v); }},
     {"-j", "--jobs", "N",
      "check on N threads: the host opens and parses the next\n"
-     "files while the plug-in checks one (default: the CPUs\n"
-     "this process may use; 1: one thread)\n",
+     "files while the plug-in checks one (default: 1, one\n"
+     "thread)\n",
      [](ParseState& s, const std::string&, const std::string& v) { SetJobs(s, v); }},
     {nullptr, "--menus", nullptr, "load the plug-ins, show the menu bar and stop\n",
      [](ParseState& s, const std::string&, const std::string&) { Options(s).menus = true; }},
