@@ -4,6 +4,7 @@
 #define CONTRACT_CSV_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace contract {
@@ -23,6 +24,20 @@ inline constexpr char kNo[] = "No";
 // The one PDF/UA or PDF/A result meaning "not identified"; any other names
 // the part and conformance found.
 inline constexpr std::string_view kNotIdentified = kNo;
+
+// `field` as it is, or, when it holds a comma, a double quote, CR or LF,
+// enclosed in double quotes with each double quote doubled (RFC 4180), so a
+// path with a comma stays one field.
+inline std::string CsvField(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace contract
 

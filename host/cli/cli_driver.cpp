@@ -9,28 +9,12 @@
 #include "host/cli/run_interrupt.h"
 #include "host/cli/system_reasons.h"
 #include "host/cli/terminal_text.h"
+#include "platform/ui/dialog_controls.h"
 
 namespace host {
 namespace {
 
 constexpr int32_t kIdOk = 1;
-
-const VuiControl* FindControl(const VuiDialog& dialog, int32_t id) {
-  for (int32_t i = 0; i < dialog.controlCount; ++i) {
-    if (dialog.controls[i].id == id) return &dialog.controls[i];
-  }
-  return nullptr;
-}
-
-bool Checked(const VuiDialog& dialog, int32_t id) {
-  const VuiControl* control = FindControl(dialog, id);
-  return control != nullptr && control->checked != 0;
-}
-
-std::string Text(const VuiDialog& dialog, int32_t id) {
-  const VuiControl* control = FindControl(dialog, id);
-  return control != nullptr && control->text != nullptr ? control->text : "";
-}
 
 }  // namespace
 
@@ -205,17 +189,17 @@ void CliDriver::PrintError(const std::string& line) {
 
 void CliDriver::NoteChoice(const VuiDialog& dialog) {
   DialogChoice choice;
-  if (Checked(dialog, contract::kRadioFile)) {
+  if (ui::IsChecked(dialog, contract::kRadioFile)) {
     choice.source = RunSource::kFile;
-    choice.path = Text(dialog, contract::kEditFile);
-  } else if (Checked(dialog, contract::kRadioFolder)) {
+    choice.path = ui::ControlText(dialog, contract::kEditFile);
+  } else if (ui::IsChecked(dialog, contract::kRadioFolder)) {
     choice.source = RunSource::kFolder;
-    choice.path = Text(dialog, contract::kEditFolder);
-  } else if (Checked(dialog, contract::kRadioCurrentPdf)) {
+    choice.path = ui::ControlText(dialog, contract::kEditFolder);
+  } else if (ui::IsChecked(dialog, contract::kRadioCurrentPdf)) {
     choice.source = RunSource::kActive;
   }
-  choice.subfolders = Checked(dialog, contract::kCheckSubfolders);
-  choice.openReport = Checked(dialog, contract::kCheckOpenCsv);
+  choice.subfolders = ui::IsChecked(dialog, contract::kCheckSubfolders);
+  choice.openReport = ui::IsChecked(dialog, contract::kCheckOpenCsv);
   choice_ = choice;
   if (!remembered_) return;
   // The dialog's first opening: a file or folder source with no path.

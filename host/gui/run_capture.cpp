@@ -10,6 +10,7 @@
 #include "host/app/utf8_path.h"
 #include "host/reports/report_writer.h"
 #include "host/reports/run_recorder.h"
+#include "platform/ui/dialog_controls.h"
 #include "platform/ui/driver_installation.h"
 
 namespace host::gui {
@@ -36,46 +37,18 @@ class RunStore : public reports::ReportWriter {
   CapturedRun& run_;
 };
 
-std::string CsvField(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-  std::string quoted = "\"";
-  for (char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
-
-const VuiControl* Control(const VuiDialog& dialog, int32_t id) {
-  for (int32_t i = 0; i < dialog.controlCount; ++i) {
-    if (dialog.controls[i].id == id) return &dialog.controls[i];
-  }
-  return nullptr;
-}
-
-bool Checked(const VuiDialog& dialog, int32_t id) {
-  const VuiControl* control = Control(dialog, id);
-  return control != nullptr && control->checked != 0;
-}
-
-std::string TextOf(const VuiDialog& dialog, int32_t id) {
-  const VuiControl* control = Control(dialog, id);
-  return control != nullptr && control->text != nullptr ? std::string(control->text) : std::string();
-}
-
 // The run as the command line would describe the same source.
 reports::RunDescription Describe(const VuiDialog& dialog, const std::string& version,
                                  const std::string& activePath) {
   reports::RunDescription run;
   run.tool = "verilune";
   run.version = version;
-  if (Checked(dialog, contract::kRadioFile)) {
-    run.sources.push_back({reports::SourceKind::kFile, TextOf(dialog, contract::kEditFile)});
-  } else if (Checked(dialog, contract::kRadioFolder)) {
-    run.sources.push_back({reports::SourceKind::kFolder, TextOf(dialog, contract::kEditFolder)});
-    run.recursive = Checked(dialog, contract::kCheckSubfolders);
-  } else if (Checked(dialog, contract::kRadioCurrentPdf)) {
+  if (ui::IsChecked(dialog, contract::kRadioFile)) {
+    run.sources.push_back({reports::SourceKind::kFile, ui::ControlText(dialog, contract::kEditFile)});
+  } else if (ui::IsChecked(dialog, contract::kRadioFolder)) {
+    run.sources.push_back({reports::SourceKind::kFolder, ui::ControlText(dialog, contract::kEditFolder)});
+    run.recursive = ui::IsChecked(dialog, contract::kCheckSubfolders);
+  } else if (ui::IsChecked(dialog, contract::kRadioCurrentPdf)) {
     run.sources.push_back({reports::SourceKind::kActive, activePath});
   } else {
     run.sources.push_back({reports::SourceKind::kRemembered, {}});
@@ -248,6 +221,7 @@ void RunCapture::DialogWaiting() {
 
 std::string CsvRowText(const std::string& path, bool tagged, const std::string& pdfUa,
                        const std::string& pdfA) {
+  using contract::CsvField;
   std::string row = CsvField(path);
   row.append(",").append(tagged ? contract::kYes : contract::kNo);
   row.append(",").append(CsvField(pdfUa)).append(",").append(CsvField(pdfA));

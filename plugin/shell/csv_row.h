@@ -8,11 +8,6 @@
 
 namespace plugin {
 
-// `field` as it is, or, when it holds a comma, a double quote, CR or LF,
-// enclosed in double quotes with each double quote doubled (RFC 4180), so a
-// path with a comma stays one field.
-std::string CsvField(std::string_view field);
-
 void WriteCsvHeader(std::ostream& out);
 
 // path, "Yes"/"No", the PDF/UA result, the PDF/A result, and the line end.

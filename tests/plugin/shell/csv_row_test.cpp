@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "contract/csv.h"
+
 #include <sstream>
 
 namespace plugin {
 namespace {
+
+using contract::CsvField;
 
 TEST(CsvFieldTest, QuotesOnlyFieldsThatNeedIt) {
   struct Case {
