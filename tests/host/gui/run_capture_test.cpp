@@ -74,8 +74,13 @@ const CapturedFile* Find(const CapturedRun& run, const std::string& name) {
 TEST_F(RunCaptureTest, AFolderRunKeepsEveryFileWithItsAnswersOrWhyItFailed) {
   const fs::path folder = WriteMixedFolder(temp_.path() / "in");
   const fs::path csv = temp_.path() / "out.csv";
+  // Under Wine the registry, and with it what the dialog remembers, is the
+  // prefix's: every choice the test relies on is made here.
   ui_.Click(contract::kRadioFolder)
       .Type(contract::kEditFolder, Path(folder))
+      .Check(contract::kCheckSubfolders, false)
+      .Check(contract::kCheckShowInAlert, false)
+      .Check(contract::kCheckOpenCsv, false)
       .Click(contract::kButtonRun)
       .Escape();
   ui_.AnswerPick({Path(csv)});
@@ -168,7 +173,12 @@ TEST_F(RunCaptureTest, AFileThatFailsInAMessageRunKeepsTheHostsReason) {
 
 TEST_F(RunCaptureTest, EachRunReplacesTheLastAndARunThatRecordsNothingLeavesIt) {
   const fs::path folder = WriteMixedFolder(temp_.path() / "in");
-  ui_.Click(contract::kRadioFolder).Type(contract::kEditFolder, Path(folder)).Click(contract::kButtonRun);
+  ui_.Click(contract::kRadioFolder)
+      .Type(contract::kEditFolder, Path(folder))
+      .Check(contract::kCheckSubfolders, false)
+      .Check(contract::kCheckShowInAlert, false)
+      .Check(contract::kCheckOpenCsv, false)
+      .Click(contract::kButtonRun);
   ui_.AnswerPick({Path(temp_.path() / "one.csv")});
   // The second run: one file, in a message.
   ui_.Click(contract::kRadioFile)
@@ -199,7 +209,10 @@ TEST_F(RunCaptureTest, TheActiveDocumentsRunIsRecordedUnderItsPathFromAMessageOr
   std::vector<CapturedRun> runs;
   capture_.OnRun([&](const CapturedRun& run) { runs.push_back(run); });
   ui_.Click(contract::kRadioCurrentPdf).Check(contract::kCheckShowInAlert, true).Click(contract::kButtonRun);
-  ui_.Check(contract::kCheckShowInAlert, false).Click(contract::kButtonRun).Escape();
+  ui_.Check(contract::kCheckShowInAlert, false)
+      .Check(contract::kCheckOpenCsv, false)
+      .Click(contract::kButtonRun)
+      .Escape();
   ui_.AnswerPick({Path(temp_.path() / "active.csv")});
   ASSERT_TRUE(app_.ChooseCommand(contract::kCommandName));
   ASSERT_EQ(runs.size(), 2u);
