@@ -39,6 +39,15 @@ inline std::string CsvField(std::string_view field) {
   return quoted;
 }
 
+// One row: path, "Yes"/"No", the PDF/UA result, the PDF/A result, the line end.
+inline std::string CsvRow(std::string_view path, bool tagged, std::string_view pdfUa, std::string_view pdfA) {
+  std::string row = CsvField(path);
+  row.append(",").append(tagged ? kYes : kNo);
+  row.append(",").append(CsvField(pdfUa)).append(",").append(CsvField(pdfA));
+  row.append(kCsvLineEnd);
+  return row;
+}
+
 }  // namespace contract
 
 #endif  // CONTRACT_CSV_H_

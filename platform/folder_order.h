@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
+#include <vector>
 
 namespace platform {
 
@@ -51,6 +53,20 @@ inline bool HasPdfExtension(const std::filesystem::path& path) {
     if (c != static_cast<Char>(kPdf[i])) return false;
   }
   return true;
+}
+
+// The names of `folder`'s entries, in the order they are visited. An error
+// opening the folder leaves none; one while listing keeps what was listed
+// before it. Either way `error` says so.
+inline std::vector<std::filesystem::path::string_type> NamesInWalkOrder(const std::filesystem::path& folder,
+                                                                        std::error_code& error) {
+  std::vector<std::filesystem::path::string_type> names;
+  std::filesystem::directory_iterator entries(folder, error);
+  for (const std::filesystem::directory_iterator end; !error && entries != end; entries.increment(error))
+    names.push_back(entries->path().filename().native());
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return NameBefore<std::filesystem::path::value_type>(a, b); });
+  return names;
 }
 
 }  // namespace platform

@@ -25,6 +25,7 @@ using platform::HasPdfExtension;
 using platform::IdentifyFolder;
 using platform::IsLink;
 using platform::NameBefore;
+using platform::NamesInWalkOrder;
 
 std::string Absolute(const std::string& path) {
   std::error_code ec;
@@ -93,15 +94,11 @@ class PrunedWalk {
     std::vector<fs::path::string_type> names;
     try {
       std::error_code error;
-      fs::directory_iterator entries(folder, error);
-      for (const fs::directory_iterator end; !error && entries != end; entries.increment(error))
-        names.push_back(entries->path().filename().native());
+      names = NamesInWalkOrder(folder, error);
       if (error) node->unread = SystemErrorText(error);
     } catch (const std::exception&) {
-      // What was listed is still walked, as the plug-in does.
+      // Out of memory, for instance: this folder ends, as in the plug-in's walk.
     }
-    std::sort(names.begin(), names.end(),
-              [](const auto& a, const auto& b) { return NameBefore<fs::path::value_type>(a, b); });
     for (const fs::path::string_type& name : names) {
       const fs::path path = folder / name;
       const std::string below = (relative.empty() ? "" : relative + "/") + Utf8FromPath(fs::path(name));

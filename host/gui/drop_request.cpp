@@ -4,19 +4,9 @@
 #include <system_error>
 
 #include "host/app/utf8_path.h"
+#include "platform/folder_order.h"
 
 namespace host::gui {
-namespace {
-
-bool NamesPdf(const std::filesystem::path& path) {
-  std::string extension = Utf8FromPath(path.extension());
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension == ".pdf";
-}
-
-}  // namespace
 
 std::optional<RunRequest> DropRequest(const std::vector<std::string>& paths, std::string* refusal) {
   for (const std::string& dropped : paths) {
@@ -29,7 +19,7 @@ std::optional<RunRequest> DropRequest(const std::vector<std::string>& paths, std
       request.source = RunSource::kFolder;
       return request;
     }
-    if (NamesPdf(path) && std::filesystem::is_regular_file(path, ec)) {
+    if (platform::HasPdfExtension(path) && std::filesystem::is_regular_file(path, ec)) {
       request.source = RunSource::kFile;
       return request;
     }

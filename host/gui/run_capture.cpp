@@ -147,7 +147,7 @@ void RunCapture::InputGiven(const VuiDialog& dialog, const VuiInput& input) {
   if (inner_->inRun) DialogWaiting();
   inner_->inRun = true;
   inner_->dialogWindow = dialog.window;
-  inner_->description = Describe(dialog, version_, activePath_);
+  inner_->description = Describe(dialog, version_, ActivePath());
 }
 
 void RunCapture::BeginRecording() {
@@ -177,10 +177,11 @@ void RunCapture::MessageShown(const std::string& text) {
   // The active document is the host's own, opened before the run: only its
   // message tells of it.
   const std::vector<reports::RunSource>& sources = inner_->description.sources;
-  if (inner_->sourceBegun || activePath_.empty() || sources.empty() ||
+  const std::string activePath = ActivePath();
+  if (inner_->sourceBegun || activePath.empty() || sources.empty() ||
       sources[0].kind != reports::SourceKind::kActive)
     return;
-  if (std::optional<reports::CsvRecord> row = ReadActiveResultMessage(text, activePath_)) {
+  if (std::optional<reports::CsvRecord> row = ReadActiveResultMessage(text, activePath)) {
     BeginRecording();
     inner_->recorder->FileAnswered(*row);
   }
@@ -221,12 +222,7 @@ void RunCapture::DialogWaiting() {
 
 std::string CsvRowText(const std::string& path, bool tagged, const std::string& pdfUa,
                        const std::string& pdfA) {
-  using contract::CsvField;
-  std::string row = CsvField(path);
-  row.append(",").append(tagged ? contract::kYes : contract::kNo);
-  row.append(",").append(CsvField(pdfUa)).append(",").append(CsvField(pdfA));
-  row.append(contract::kCsvLineEnd);
-  return row;
+  return contract::CsvRow(path, tagged, pdfUa, pdfA);
 }
 
 namespace {

@@ -54,9 +54,10 @@ class RunCapture {
   // installation.
   VuiDriver Wrap(const VuiDriver& inner);
 
-  // The document the host shows as active (UTF-8), empty when none: a run
-  // of Current PDF is of that file.
-  void ActiveDocument(std::string path) { activePath_ = std::move(path); }
+  // Where to ask for the document the host shows as active (UTF-8, empty
+  // when none) when a run starts or answers: a run of Current PDF is of
+  // that file. Asked each time, so no window has to keep it told.
+  void FollowActiveDocument(std::function<std::string()> current) { activePath_ = std::move(current); }
 
   // Takes each document's record from the host's journal, which is not to
   // publish once the capture is gone.
@@ -83,9 +84,10 @@ class RunCapture {
   struct Inner;
   struct Calls;
   void BeginRecording();
+  std::string ActivePath() const { return activePath_ ? activePath_() : std::string(); }
 
   std::string version_;
-  std::string activePath_;
+  std::function<std::string()> activePath_;
   std::unique_ptr<Inner> inner_;
   std::function<void(const CapturedRun&)> ended_;
   std::unique_ptr<CapturedRun> last_;

@@ -1,6 +1,5 @@
 #include "host/model/path_feed.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -71,17 +70,9 @@ class FolderPathFeed : public PathFeed {
   void Enter(const fs::path& folder) {
     const std::optional<platform::FolderId> id = platform::IdentifyFolder(folder);
     if (!id || !walked_.insert(*id).second) return;
-    Level level{folder, {}, 0};
     try {
       std::error_code error;
-      fs::directory_iterator entries(folder, error);
-      if (error) return;
-      for (const fs::directory_iterator end; entries != end; entries.increment(error))
-        level.names.push_back(entries->path().filename().native());
-      std::sort(level.names.begin(), level.names.end(), [](const auto& a, const auto& b) {
-        return platform::NameBefore<fs::path::value_type>(a, b);
-      });
-      levels_.push_back(std::move(level));
+      levels_.push_back({folder, platform::NamesInWalkOrder(folder, error), 0});
     } catch (const std::exception&) {
       // The folder is left out, as the plug-in's walk leaves it.
     }

@@ -1,6 +1,5 @@
 #include "plugin/folderscan/folder_walk.h"
 
-#include <algorithm>
 #include <exception>
 #include <set>
 #include <vector>
@@ -15,7 +14,7 @@ namespace fs = std::filesystem;
 using platform::FolderId;
 using platform::IdentifyFolder;
 using platform::IsLink;
-using platform::NameBefore;
+using platform::NamesInWalkOrder;
 
 bool PassesPdfTest(const fs::path& path, const fs::file_status& status) {
   return fs::is_regular_file(status) && HasPdfExtension(path);
@@ -33,19 +32,10 @@ class PdfFileWalk {
     if (!id || !walked_.insert(*id).second) return;
     try {
       // Listed whole and sorted before any entry is visited: only this
-      // folder's names are held, beside those of the folders above it.
-      std::vector<fs::path::string_type> names;
+      // folder's names are held, beside those of the folders above it. A
+      // listing that broke off still has what was listed visited.
       std::error_code error;
-      fs::directory_iterator entries(folder, error);
-      if (error) return;
-      // An error while advancing leaves the end iterator: the listing ends
-      // there, and what was listed is still visited.
-      for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-        names.push_back(entries->path().filename().native());
-      }
-      std::sort(names.begin(), names.end(),
-                [](const auto& a, const auto& b) { return NameBefore<fs::path::value_type>(a, b); });
-      for (const fs::path::string_type& name : names) Entry(folder / name);
+      for (const fs::path::string_type& name : NamesInWalkOrder(folder, error)) Entry(folder / name);
     } catch (const std::exception&) {
       // Out of memory, for instance: this folder ends, its parent goes on.
     }

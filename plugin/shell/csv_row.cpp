@@ -1,7 +1,6 @@
 #include "plugin/shell/csv_row.h"
 
 #include "contract/csv.h"
-#include "plugin/shell/run_text.h"
 
 namespace plugin {
 
@@ -11,9 +10,7 @@ void WriteCsvHeader(std::ostream& out) {
 
 void WriteCsvRow(std::ostream& out, std::string_view path, bool tagged, std::string_view pdfUa,
                  std::string_view pdfA) {
-  using contract::CsvField;
-  out << CsvField(path) << ',' << YesNo(tagged) << ',' << CsvField(pdfUa) << ',' << CsvField(pdfA)
-      << contract::kCsvLineEnd;
+  out << contract::CsvRow(path, tagged, pdfUa, pdfA);
 }
 
 }  // namespace plugin

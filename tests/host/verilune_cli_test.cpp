@@ -65,6 +65,8 @@ TEST_F(VeriluneCliTest, HelpVersionAndUsageErrors) {
 // With no source given and none remembered there is nothing to rerun: the
 // usage, and nothing is run or saved.
 TEST_F(VeriluneCliTest, FirstUseWithoutASourcePrintsTheUsage) {
+  // Under Wine every test shares one registry: forget what another left.
+  testing_support::RemoveRawTree(0, u"Software\\Vantrel\\VANTVerilune.INI");
   const fs::path report = verilune_.scratch() / "r.csv";
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--csv", report.string()}}) {
     const testing_support::CapturedRun run = verilune_.Run(args);

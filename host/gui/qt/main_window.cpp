@@ -57,6 +57,7 @@ MainWindow::MainWindow(MainWindowModel& model, QtDriver& driver, RunCapture& cap
   setObjectName(QStringLiteral("host-window"));
   setWindowTitle(QString::fromLatin1(kWindowTitle));
   setAcceptDrops(true);
+  capture_.FollowActiveDocument([this] { return model_.activePath(); });
   BuildRunView();
   resize(900, 560);
 
@@ -199,7 +200,6 @@ bool MainWindow::ChooseVerilune() {
 }
 
 void MainWindow::ShowActiveDocument() {
-  capture_.ActiveDocument(model_.activePath());
   const QString name = QString::fromStdString(model_.activeName());
   document_->setText(name.isEmpty() ? QStringLiteral("No document open. Choose File > Open... to open a PDF.")
                                     : QStringLiteral("Active document: %1").arg(name));

@@ -31,6 +31,7 @@ int RunInApartment(const WindowRequest& request) {
   WindowStart start(request);
   if (const std::optional<int> status = start.StartPlugins()) return *status;
   capture.Watch(start.opens());
+  capture.FollowActiveDocument([&start] { return start.model().activePath(); });
   capture.OnRun([&window](const CapturedRun& run) { window.ShowRun(run); });
   if (const std::optional<int> status = start.OpenActiveDocument()) return *status;
   if (start.opensDocument()) window.ShowDocument(request.options.path);

@@ -205,7 +205,7 @@ TEST_F(RunCaptureTest, TheActiveDocumentsRunIsRecordedUnderItsPathFromAMessageOr
   const std::string document = Path(folder / "a-tagged.pdf");
   std::string error;
   ASSERT_TRUE(app_.OpenDocument(document, &error)) << error;
-  capture_.ActiveDocument(document);
+  capture_.FollowActiveDocument([&] { return document; });
   std::vector<CapturedRun> runs;
   capture_.OnRun([&](const CapturedRun& run) { runs.push_back(run); });
   ui_.Click(contract::kRadioCurrentPdf).Check(contract::kCheckShowInAlert, true).Click(contract::kButtonRun);

@@ -183,10 +183,13 @@ TEST(ParseAheadTest, OpensOutOfTheFeedsOrderParseAtOpen) {
   ParseAheadModel ahead(2);
   ahead.Begin(ListFeed(List(files)));
   ASSERT_TRUE(ahead.WaitParsed(files[1]));
-  // Passed over: 0; not in the feed at all; then back in order.
+  // Passed over: 0; not in the feed at all; then back in order. Only the
+  // file that was waited for is taken from the queue.
   EXPECT_EQ(Describe(ahead, files[1]), Describe(plain, files[1]));
+  EXPECT_EQ(ahead.hits(), 1u);
   EXPECT_EQ(Describe(ahead, elsewhere.string()), Describe(plain, elsewhere.string()));
   EXPECT_EQ(Describe(ahead, files[0]), Describe(plain, files[0]));
+  EXPECT_EQ(ahead.hits(), 1u) << "neither a path outside the feed nor one the run went past";
   for (size_t i = 2; i < files.size(); ++i) EXPECT_EQ(Describe(ahead, files[i]), Describe(plain, files[i]));
   // Without repair nothing parsed ahead fits.
   ahead.Begin(ListFeed(List(files)));
